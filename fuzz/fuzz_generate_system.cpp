@@ -1,0 +1,54 @@
+// Any text as a system: the parser either refuses it with a message or gives a table;
+// small systems are then generated and checked against the plain reference, larger
+// ones for the guarantee itself (every row of the system covered, no row twice).
+#include "../tests/generator/reference_generator.h"
+#include "generator/system_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const int target = data[0] % 2 ? 10 : 9;
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    generator::TipTable tips{};
+    if (auto what = generator::parse_system(text, tips)) {
+        if (what->empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    generator::TipTable again{};
+    if (generator::parse_system(generator::system_text(tips), again) || again != tips) {
+        std::abort();
+    }
+    const auto system = reference::system_rows(tips);
+    if (system.size() > 6561) {
+        return 0;
+    }
+    const auto got = generator::GenerateRows(tips, target, {}, {});
+    if (got.outcome != generator::Outcome::Complete) {
+        std::abort();
+    }
+    if (system.size() <= 729 && reference::generate(tips, target).rows != got.rows) {
+        std::abort();
+    }
+    std::set<generator::Row> unique(got.rows.begin(), got.rows.end());
+    if (unique.size() != got.rows.size()) {
+        std::abort();
+    }
+    for (const auto& s : system) {
+        int best = 0;
+        for (const auto& r : got.rows) {
+            best = std::max(best, reference::agreement(r, s));
+        }
+        if (best < target) {
+            std::abort();
+        }
+    }
+    return 0;
+}

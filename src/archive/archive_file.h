@@ -1,0 +1,110 @@
+// TO11WETT.DAT, the archive of weekly results: 80-byte records without line ends, one per
+// draw, each either a filled week (0xFB in column 80) or a prepared free slot ('*').
+//
+// Two layers: pure functions over the file's bytes (searches, listings, record access),
+// and file operations that open the archive, do their work and close it again within
+// the call, so that no handle outlives an event. A whole-file read is one read call.
+//
+// A record found by a search is re-read and written through the number stored in its
+// columns 76-79. A number that does not name the record it stands in (no number, 0,
+// beyond the count, a partial last record, another record's position) is never followed:
+// the search reports the record as damaged instead, and nothing is written through it.
+#pragma once
+
+#include "fileio/fileio.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace archive {
+
+inline constexpr std::string_view kFileName = "TO11WETT.DAT";
+inline constexpr size_t kRecordSize = 80;
+inline constexpr char kFilledMark = static_cast<char>(0xFB);
+inline constexpr char kFreeMark = '*';
+// The record-number field has four digits.
+inline constexpr int kMaxRecords = 9999;
+
+// ---- pure functions over the file's bytes -------------------------------------------
+
+// The number of records of a file of `length` bytes: length / 80 taken to the nearest
+// whole number, an exact half to the even one (120 bytes give 2, 40 bytes give 0).
+int record_count_of(uint64_t length);
+inline int record_count(std::string_view bytes) {
+    return record_count_of(bytes.size());
+}
+
+// Record n (1-based) as stored, or nothing when n is outside 1..count or the record is
+// the partial last one (the file ends before its 80th byte).
+std::optional<std::string_view> record_at(std::string_view bytes, int n);
+
+// The number written in columns 76-79 of a record (leading blanks ignored, then digits
+// only), or nothing when the field holds no number.
+std::optional<int> stored_number(std::string_view record);
+
+bool is_filled(std::string_view record);
+bool is_free(std::string_view record);
+
+// The outcome of FindWeek and FindSlot.
+struct Lookup {
+    enum class Kind { none, found, damaged };
+    Kind kind = Kind::none;
+    int number = 0;   // found: the record number to read or write
+    int position = 0; // found or damaged: where the matching record lies in the file
+    bool found() const { return kind == Kind::found; }
+    bool damaged() const { return kind == Kind::damaged; }
+};
+
+// Searches from the last record to the first for the draw `week`/`year` (exact
+// two-character texts, callers pad them) carrying `mark` in column 80.
+Lookup find_in(std::string_view bytes, std::string_view week, std::string_view year, char mark);
+
+enum class Order { first_to_last, last_to_first };
+
+// A filled record and its position in the file.
+struct FilledWeek {
+    int position = 0;
+    std::string record; // the 80 bytes as stored
+    // Whether columns 76-79 hold the record's own position; a form that re-reads or
+    // writes a listed week through its stored number reports the others as damaged.
+    bool number_ok = false;
+};
+std::vector<FilledWeek> filled_in(std::string_view bytes, Order order);
+
+// ---- file operations (each opens and closes TO11WETT.DAT within the call) -------------
+
+template <class T> struct Result {
+    T value{};
+    std::optional<fileio::Error> error;
+    bool ok() const { return !error.has_value(); }
+};
+
+// The name the archive has in the current folder (found without regard to case; the
+// upper-case name when it does not exist yet).
+std::string file_name();
+
+// The whole archive in one read. A missing archive is created empty first.
+Result<std::string> load();
+
+Result<int> RecordCount();
+
+// The 80 bytes of record n. Refused with a German reason when n names no complete record.
+Result<std::string> ReadRecord(int n);
+
+// Replaces record n by exactly 80 bytes in place and flushes them to disk before
+// returning. Refused (nothing written) when n names no complete record of the file or
+// `record` is not 80 bytes long; the file never grows.
+std::optional<fileio::Error> WriteRecord(int n, std::string_view record);
+
+Result<Lookup> FindWeek(std::string_view week, std::string_view year);
+Result<Lookup> FindSlot(std::string_view week, std::string_view year);
+
+Result<std::vector<FilledWeek>> FilledWeeks(Order order);
+
+// The error a form shows for a damaged record found at `position`, naming the archive.
+fileio::Error damaged_record(int position);
+
+} // namespace archive

@@ -1,0 +1,122 @@
+#include "archive/archive_record.h"
+
+#include "archive/archive_file.h"
+#include "shell/text_helpers.h"
+
+namespace archive {
+
+namespace {
+
+// Copies as many characters of `value` as fit, from column `start` on; the rest of the
+// field keeps what it held.
+void overwrite(std::string& record, int start, std::string_view value, size_t width) {
+    size_t n = value.size() < width ? value.size() : width;
+    for (size_t i = 0; i < n; ++i) {
+        record[static_cast<size_t>(start - 1) + i] = value[i];
+    }
+}
+
+void put_row_and_fields(std::string& record, const WeekFields& f) {
+    std::string row = f.row;
+    shell::ChgStr(row, " ", "");
+    struct Group {
+        size_t from, width;
+        int column;
+    };
+    for (Group g : {Group{0, 3, 9}, Group{3, 3, 13}, Group{6, 3, 17}, Group{9, 2, 21}}) {
+        if (g.from < row.size()) {
+            overwrite(record, g.column, std::string_view(row).substr(g.from), g.width);
+        }
+    }
+    shell::PutRight(record, 25, 6, f.hit_picture);
+    shell::PutRight(record, 33, 5, f.winners11);
+    shell::PutRight(record, 38, 10, f.payout11);
+    shell::PutRight(record, 48, 6, f.winners10);
+    shell::PutRight(record, 54, 8, f.payout10);
+    shell::PutRight(record, 62, 7, f.winners9);
+    shell::PutRight(record, 69, 7, f.payout9);
+}
+
+} // namespace
+
+std::string build_fresh(std::string_view week, std::string_view year, const WeekFields& fields,
+                        int record_number) {
+    std::string record(kRecordSize - 1, ' ');
+    record += kFilledMark;
+    overwrite(record, 1, week, 2);
+    record[2] = '/';
+    overwrite(record, 4, year, 2);
+    put_row_and_fields(record, fields);
+    shell::PutRight(record, 76, 4, std::to_string(record_number));
+    return record;
+}
+
+std::string build_correction(std::string_view base, std::string_view wwjj,
+                             const WeekFields& fields) {
+    // A base of the wrong length (never one read from the file) is made 80 long.
+    std::string record(base.substr(0, kRecordSize));
+    record.resize(kRecordSize, ' ');
+    overwrite(record, 1, wwjj, 5);
+    put_row_and_fields(record, fields);
+    return record;
+}
+
+std::string stored_row(std::string_view record) {
+    std::string row(record.size() > 8 ? record.substr(8, 14) : std::string_view());
+    shell::ChgStr(row, " ", "");
+    return row;
+}
+
+std::string list_line(std::string_view record) {
+    std::string line(record.substr(0, 31));
+    line.resize(31, ' ');
+    line += record.size() >= 79 ? std::string(record.substr(75, 4)) : std::string(4, ' ');
+    return line;
+}
+
+int list_line_number(std::string_view line) {
+    if (line.size() < 35) {
+        return 0;
+    }
+    // The list line's characters 32-35 are the record's columns 76-79.
+    std::string fake(75, ' ');
+    fake += line.substr(31, 4);
+    auto n = stored_number(fake);
+    return n ? *n : 0;
+}
+
+namespace {
+
+std::string columns(std::string_view record, size_t from, size_t to) {
+    if (record.size() < to) {
+        std::string r(record.size() >= from ? record.substr(from - 1) : std::string_view());
+        r.resize(to - from + 1, ' ');
+        return r;
+    }
+    return std::string(record.substr(from - 1, to - from + 1));
+}
+
+} // namespace
+
+RecordView view_of(std::string_view record) {
+    RecordView v;
+    v.wwjj = columns(record, 1, 5);
+    std::string row = columns(record, 9, 23);
+    shell::ChgStr(row, " ", "");
+    for (size_t i = 0; i < 11; ++i) {
+        v.row += ' ';
+        if (i < row.size()) {
+            v.row += row[i];
+        }
+    }
+    v.hit_picture = columns(record, 25, 30);
+    v.winners11 = "  " + columns(record, 33, 37);
+    v.payout11 = " " + columns(record, 38, 47);
+    v.winners10 = " " + columns(record, 48, 53);
+    v.payout10 = "   " + columns(record, 54, 61);
+    v.winners9 = columns(record, 62, 68);
+    v.payout9 = "    " + columns(record, 69, 75);
+    return v;
+}
+
+} // namespace archive

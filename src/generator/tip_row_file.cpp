@@ -1,0 +1,141 @@
+#include "generator/tip_row_file.h"
+
+#include "shell/text_helpers.h"
+#include "text/cp437.h"
+
+#include <cerrno>
+
+namespace generator {
+
+std::string head_line(const TipTable& tips, int code) {
+    std::string line(4, kFill);
+    line += "Toto-KZ. ";
+    line += tip_digit(code);
+    line += ":  ";
+    for (int m = 0; m < kMatches; ++m) {
+        line += "  ";
+        line += tips[m][code - 1] ? tip_digit(code) : '-';
+    }
+    return line;
+}
+
+std::string separator_line() {
+    return std::string(kLineLength, '=');
+}
+
+std::string row_line(int n, const Row& row) {
+    std::string line = shell::right_aligned(shell::with_sign_blank(n), 4, kFill);
+    line += ". Tipreihe:  ";
+    for (int m = 0; m < kMatches; ++m) {
+        line += "  ";
+        line += tip_digit(row[m]);
+    }
+    return line;
+}
+
+std::string file_head(const TipTable& tips) {
+    std::string head;
+    for (int code = 1; code <= 3; ++code) {
+        head += head_line(tips, code) + "\r\n";
+    }
+    head += separator_line() + "\r\n";
+    return head;
+}
+
+SystemCounts count_system(const TipTable& tips) {
+    SystemCounts c;
+    for (const auto& match : tips) {
+        switch (int(match[0]) + int(match[1]) + int(match[2])) {
+        case 1:
+            ++c.bankers;
+            break;
+        case 2:
+            ++c.two_ways;
+            break;
+        case 3:
+            ++c.three_ways;
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
+std::string count_text(int n) {
+    return shell::right_aligned(shell::with_sign_blank(n), 2);
+}
+
+std::string tip_row_file_name(int target, const SystemCounts& counts) {
+    std::string name = target == 10 ? "2" : "3";
+    name += count_text(counts.bankers) + count_text(counts.two_ways) +
+            count_text(counts.three_ways) + ".ORB";
+    shell::ChgStr(name, " ", "0");
+    return name;
+}
+
+std::string row_count_text(int n) {
+    return shell::right_aligned(shell::with_sign_blank(n), 7);
+}
+
+std::string save_question_text(const std::string& file_name) {
+    return text::cp437("Speicherung der Toto-Tipreihen") + "\r\n" + "in der Datei: " + file_name +
+           "  ?";
+}
+
+std::string save_question_title() {
+    return text::cp437("ORB-Reihen sind ermittelt:");
+}
+
+std::optional<fileio::Error> TempFileWriter::open(const TipTable& tips) {
+    if (auto err = file_.create(fileio::find_name(kTempFileName))) {
+        return err;
+    }
+    return file_.write(file_head(tips));
+}
+
+std::optional<fileio::Error> TempFileWriter::write_row(int n, const Row& row) {
+    return file_.write(row_line(n, row) + "\r\n");
+}
+
+std::optional<fileio::Error> TempFileWriter::close() {
+    return file_.close();
+}
+
+std::optional<fileio::Error> store_temp_file(const std::string& target_name) {
+    const std::string temp = fileio::find_name(kTempFileName);
+    if (!fileio::exists(temp)) {
+        return fileio::Error{temp, fileio::reason_text(ENOENT)};
+    }
+    return fileio::rename_replace(temp, fileio::find_name(target_name));
+}
+
+GenerateResult generate_to_temp_file(const TipTable& tips, int target, const PollFn& poll,
+                                     const std::function<void(int n)>& on_row) {
+    TempFileWriter writer;
+    if (auto err = writer.open(tips)) {
+        writer.close();
+        GenerateResult r;
+        r.outcome = Outcome::FileError;
+        r.error = std::move(err);
+        return r;
+    }
+    const RowSink sink = [&](int n, const Row& row) -> std::optional<fileio::Error> {
+        if (auto err = writer.write_row(n, row)) {
+            return err;
+        }
+        if (on_row) {
+            on_row(n);
+        }
+        return std::nullopt;
+    };
+    GenerateResult r = GenerateRows(tips, target, poll, sink);
+    auto err = writer.close();
+    if (err && r.outcome != Outcome::FileError) {
+        r.outcome = Outcome::FileError;
+        r.error = std::move(err);
+    }
+    return r;
+}
+
+} // namespace generator

@@ -1,0 +1,44 @@
+// What the forms share at program level: the application, the chosen tip-row file,
+// the cancel request of a running generation, and the way to show or unload another
+// form without knowing it.
+#pragma once
+
+#include "ui/application.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace shell {
+
+enum class FormId {
+    ReihenErstellen,
+    Showreih,
+    NeuWoche,
+    Archiv,
+    Kuehlw,
+    ControlPanel,
+    Calc,
+    Clock
+};
+
+struct Context {
+    explicit Context(ui::Application& a) : app(a) {}
+    ui::Application& app;
+
+    // The tip-row file chosen for viewing (a plain name in the current folder).
+    std::string SelectedRowFile;
+    // 1 asks the running generation to stop.
+    int16_t BreakFlag = 0;
+
+    // Set by the program; the forms call them.
+    std::function<void(FormId)> show = [](FormId) {};
+    std::function<bool(FormId)> unload = [](FormId) { return true; };
+    std::function<bool(FormId)> is_loaded = [](FormId) { return false; };
+    std::function<ui::Form*(FormId)> form = [](FormId) -> ui::Form* { return nullptr; };
+
+    // "Ende" of every menu: the program ends at once, without a question.
+    void end_program() { app.quit(); }
+};
+
+} // namespace shell

@@ -1,0 +1,47 @@
+#include "shell/mdiorb.h"
+
+#include "text/cp437.h"
+#include "ui/application.h"
+
+namespace shell {
+
+using text::cp437;
+
+Mdiorb::Mdiorb(Context& ctx)
+    : ui::Form(ctx.app, "Mdiorb", "", 17, 63),
+      mnuORBReihen(menu.add("mnuORBReihen", "&ORB-Reihen")),
+      mnuReihenErstellen(mnuORBReihen.add("mnuReihenErstellen", "&Reihen erstellen")),
+      mnuReihenAnzeigen(mnuORBReihen.add("mnuReihenAnzeigen", "Reihen &anzeigen")),
+      mnuReihenLoeschen(mnuORBReihen.add("mnuReihenLoeschen", cp437("Tipreihen-Datei &löschen"))),
+      mnuArchiv(menu.add("mnuArchiv", "&Archiv")),
+      mnuWocheEdit(mnuArchiv.add("mnuWocheEdit", "&Anzeigen/Bearbeiten")),
+      mnuNeueWoche(mnuArchiv.add("mnuNeueWoche", "&Neuanlage")),
+      mnuTrfVgl(mnuArchiv.add("mnuTrfVgl", "&Treffer vergleichen")),
+      mnuEinstellungen(menu.add("mnuEinstellungen", "&Farben")),
+      mnuDienste(menu.add("mnuDienste", "D&ienste")),
+      mnuClock(mnuDienste.add("mnuClock", "&Uhrzeit")),
+      mnuCalc(mnuDienste.add("mnuCalc", "&Taschenrechner")), mnuEnde(menu.add("mnuEnde", "&Ende")),
+      ctx_(ctx) {
+    move(2, 14);
+    mnuReihenErstellen.on_click = [this] { ctx_.show(FormId::ReihenErstellen); };
+    mnuWocheEdit.on_click = [this] { ctx_.show(FormId::Archiv); };
+    mnuNeueWoche.on_click = [this] { ctx_.show(FormId::NeuWoche); };
+    mnuTrfVgl.on_click = [this] { ctx_.show(FormId::Kuehlw); };
+    mnuEinstellungen.on_click = [this] { ctx_.show(FormId::ControlPanel); };
+    mnuClock.on_click = [this] { ctx_.show(FormId::Clock); };
+    mnuCalc.on_click = [this] { ctx_.show(FormId::Calc); };
+    mnuEnde.on_click = [this] { ctx_.end_program(); };
+    on_load = [this] {
+        set_caption("QUINTOR:  Version 1.0   ");
+        if (startup) {
+            startup();
+        }
+    };
+    on_click = [this] {
+        if (desktop_click) {
+            desktop_click();
+        }
+    };
+}
+
+} // namespace shell

@@ -1,0 +1,95 @@
+#include "shell/text_helpers.h"
+
+#include <algorithm>
+
+namespace shell {
+
+void ChgStr(std::string& text, std::string_view search, std::string_view replacement) {
+    if (search == replacement || search.empty()) {
+        return;
+    }
+    // A replacement that contains the search text would never end; replace once instead.
+    const bool repeat = replacement.find(search) == std::string_view::npos;
+    size_t from = 0;
+    for (;;) {
+        size_t pos = text.find(search, from);
+        if (pos == std::string::npos) {
+            return;
+        }
+        text.replace(pos, search.size(), replacement);
+        // A new occurrence can only start where it overlaps the replaced place.
+        from = repeat ? (pos >= search.size() - 1 ? pos - (search.size() - 1) : 0)
+                      : pos + replacement.size();
+    }
+}
+
+std::string right_aligned(std::string_view value, int width, char fill) {
+    if (width <= 0) {
+        return {};
+    }
+    auto w = static_cast<size_t>(width);
+    if (value.size() >= w) {
+        return std::string(value.substr(value.size() - w));
+    }
+    return std::string(w - value.size(), fill) + std::string(value);
+}
+
+std::string with_sign_blank(long long n) {
+    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+std::string pad_two(std::string_view field) {
+    std::string v(field);
+    ChgStr(v, " ", "");
+    return right_aligned("00" + v, 2);
+}
+
+std::string normalize_year(std::string_view field) {
+    std::string v(field);
+    ChgStr(v, " ", "");
+    if (v.empty()) {
+        return v;
+    }
+    std::string y = pad_two(v);
+    bool digits = y.size() == 2 && y[0] >= '0' && y[0] <= '9' && y[1] >= '0' && y[1] <= '9';
+    return digits ? y : std::string();
+}
+
+void PutRight(std::string& record, int start, int width, std::string_view value) {
+    std::string v(value);
+    ChgStr(v, " ", "");
+    std::string field = right_aligned(v, width);
+    if (start < 1) {
+        return;
+    }
+    for (size_t i = 0; i < field.size(); ++i) {
+        size_t pos = static_cast<size_t>(start - 1) + i;
+        if (pos >= record.size()) {
+            break;
+        }
+        record[pos] = field[i];
+    }
+}
+
+HitPicture CalcTrfBld(std::string_view row) {
+    std::string r(row);
+    ChgStr(r, " ", "");
+    int ones = 0, zeros = 0, twos = 0;
+    for (char c : r) {
+        int value = (c >= '0' && c <= '9') ? c - '0' : 0;
+        if (value == 1) {
+            ++ones;
+        } else if (value == 0) {
+            ++zeros;
+        } else if (value == 2) {
+            ++twos;
+        }
+    }
+    HitPicture hp;
+    hp.bad_row = (ones + zeros + twos == 11) ? 0 : 1;
+    hp.picture = right_aligned(
+        std::to_string(ones) + "-" + std::to_string(zeros) + "-" + std::to_string(twos), 6);
+    return hp;
+}
+
+} // namespace shell

@@ -1,0 +1,32 @@
+// Code page 437: every text inside the program is a byte string in this code page.
+// Conversion to and from UTF-8 happens only at the terminal and for string literals.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The glyph the screen shows for a byte: 0x01-0x1F and 0x7F are the PC symbols
+// (smiley, hearts, arrows ...), 0x00 and 0xFF show as a blank.
+char32_t glyph(unsigned char byte);
+
+// The byte whose glyph or character is `cp`, or -1 when code page 437 has none.
+// Code points below 0x80 map to themselves (so CR, LF and TAB stay control bytes).
+int byte_of(char32_t cp);
+
+// Code page 437 bytes to UTF-8 as the screen shows them (glyphs, 0xFF as blank).
+std::string to_utf8(std::string_view bytes);
+
+// UTF-8 to code page 437; characters the code page lacks become '?'.
+std::string from_utf8(std::string_view utf8);
+
+// A string literal of the source (UTF-8) as program text in code page 437.
+inline std::string cp437(std::string_view utf8) {
+    return from_utf8(utf8);
+}
+
+// Appends the UTF-8 encoding of one code point.
+void append_utf8(std::string& out, char32_t cp);
+
+} // namespace text

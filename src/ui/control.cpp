@@ -1,0 +1,122 @@
+#include "ui/control.h"
+
+#include "ui/application.h"
+#include "ui/draw.h"
+#include "ui/form.h"
+
+#include <cctype>
+
+namespace ui {
+
+Control::Control(std::string name, int row, int col, int height, int width, std::string caption)
+    : name_(std::move(name)), row_(row), col_(col), height_(height), width_(width),
+      caption_(std::move(caption)) {}
+
+void Control::move(int row, int col, int height, int width) {
+    row_ = row;
+    col_ = col;
+    if (height >= 0) {
+        height_ = height;
+    }
+    if (width >= 0) {
+        width_ = width;
+    }
+    invalidate();
+}
+
+Rect Control::screen_rect() const {
+    int r = row_, c = col_;
+    if (parent_) {
+        Rect p = parent_->screen_rect();
+        r += p.row + 1;
+        c += p.col + 1;
+    } else if (form_) {
+        r += form_->inside_row();
+        c += form_->inside_col();
+    }
+    return Rect{r, c, height_, width_};
+}
+
+void Control::set_caption(std::string caption) {
+    if (caption != caption_) {
+        caption_ = std::move(caption);
+        invalidate();
+    }
+}
+
+void Control::set_enabled(bool on) {
+    if (on != enabled_) {
+        enabled_ = on;
+        invalidate();
+    }
+}
+
+void Control::set_visible(bool on) {
+    if (on != visible_) {
+        visible_ = on;
+        invalidate();
+    }
+    // A control that can no longer be used gives the focus to the next one.
+    if (!on && form_ && form_->focused() &&
+        (form_->focused() == this || !form_->focused()->shown())) {
+        form_->set_focus(form_->first_focusable());
+    }
+}
+
+bool Control::shown() const {
+    return visible_ && (!parent_ || parent_->shown());
+}
+bool Control::usable() const {
+    return shown() && enabled_ && (!parent_ || parent_->usable());
+}
+
+void Control::set_tab_stop(bool on) {
+    tab_stop_ = on;
+    invalidate();
+}
+
+void Control::set_fore_color(uint8_t c) {
+    fore_color = c;
+    invalidate();
+}
+
+void Control::set_back_color(uint8_t c) {
+    back_color = c;
+    invalidate();
+}
+
+int Control::access_key() const {
+    int p = access_position(caption_);
+    if (p < 0) {
+        return 0;
+    }
+    return std::toupper(static_cast<unsigned char>(plain_caption(caption_)[size_t(p)]));
+}
+
+void Control::on_access() {
+    if (can_take_focus()) {
+        set_focus();
+    }
+}
+
+void Control::set_focus() {
+    if (form_) {
+        form_->set_focus(this);
+    }
+}
+
+bool Control::has_focus() const {
+    return form_ && form_->focused() == this;
+}
+
+void Control::invalidate() const {
+    if (form_) {
+        form_->invalidate();
+    }
+}
+
+uint8_t Control::form_back() const {
+    return LightGray;
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#include "ui/input_box.h"
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/draw.h"
+#include "ui/label.h"
+#include "ui/text_box.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ui {
+
+std::string input_box(Application& app, std::string_view prompt, std::string_view title,
+                      std::string_view proposed, bool* cancelled) {
+    if (cancelled) {
+        *cancelled = false;
+    }
+    if (app.dialog_hook) {
+        DialogRequest req{DialogRequest::Kind::Input, std::string(prompt), std::string(title),
+                          std::string(proposed), 0};
+        if (auto a = app.dialog_hook(req)) {
+            if (cancelled) {
+                *cancelled = a->cancelled;
+            }
+            return a->cancelled ? std::string() : a->text;
+        }
+    }
+    if (app.quitting()) {
+        if (cancelled) {
+            *cancelled = true;
+        }
+        return {};
+    }
+    const int inner = 56;
+    auto lines = wrap_text(prompt, inner - 16);
+    int h = static_cast<int>(lines.size()) + 7;
+    auto box = std::make_unique<Form>(app, "InputBox", std::string(title), h, inner + 2);
+    box->move(std::max(0, (app.desktop_rows() - h) / 2), (app.screen_cols() - inner - 2) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto& l = box->add<Label>("Prompt", 1 + static_cast<int>(i), 1, 1, inner - 16, "");
+        l.set_index(static_cast<int>(i));
+        std::string shown;
+        for (char ch : lines[i]) {
+            shown += ch;
+            if (ch == '&') {
+                shown += '&';
+            }
+        }
+        l.set_caption(shown);
+    }
+    int field_row = static_cast<int>(lines.size()) + 2;
+    auto& field = box->add<TextBox>("Text1", field_row, 1, 1, inner - 2, std::string(proposed));
+    auto& ok = box->add<Button>("cmdOK", 0, inner - 14, 3, 13, "OK");
+    auto& cancel = box->add<Button>("cmdCancel", 3, inner - 14, 3, 13, "Abbrechen");
+    field.set_tab_index(0);
+    ok.set_tab_index(1);
+    cancel.set_tab_index(2);
+    bool ok_pressed = false;
+    Form* raw = box.get();
+    ok.on_click = [&] {
+        ok_pressed = true;
+        app.hide(*raw);
+    };
+    cancel.on_click = [&] { app.hide(*raw); };
+    box->default_button = &ok;
+    box->cancel_button = &cancel;
+    box->on_load = [&] { field.select_all(); };
+    app.load(*box);
+    box->set_focus(&field);
+    field.select_all();
+    app.run_modal(*box);
+    if (!ok_pressed) {
+        if (cancelled) {
+            *cancelled = true;
+        }
+        return {};
+    }
+    return field.text();
+}
+
+} // namespace ui

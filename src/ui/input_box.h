@@ -1,0 +1,15 @@
+// The modal input box: a prompt, a text field with a proposed text, OK and Abbrechen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class Application;
+
+// Returns the text typed; Abbrechen returns the empty text (and sets *cancelled).
+std::string input_box(Application& app, std::string_view prompt, std::string_view title,
+                      std::string_view proposed, bool* cancelled = nullptr);
+
+} // namespace ui

@@ -1,0 +1,126 @@
+#include "ui/message_box.h"
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/draw.h"
+#include "ui/label.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+struct Choice {
+    const char* caption;
+    MsgResult result;
+};
+
+std::vector<Choice> choices_of(MsgButtons b) {
+    switch (b) {
+    case MsgButtons::Ok:
+        return {{"OK", MsgResult::Ok}};
+    case MsgButtons::OkCancel:
+        return {{"OK", MsgResult::Ok}, {"Abbrechen", MsgResult::Cancel}};
+    case MsgButtons::YesNo:
+        return {{"&Ja", MsgResult::Yes}, {"&Nein", MsgResult::No}};
+    case MsgButtons::YesNoCancel:
+        return {
+            {"&Ja", MsgResult::Yes}, {"&Nein", MsgResult::No}, {"Abbrechen", MsgResult::Cancel}};
+    case MsgButtons::RetryCancel:
+        return {{"&Wiederholen", MsgResult::Retry}, {"Abbrechen", MsgResult::Cancel}};
+    }
+    return {{"OK", MsgResult::Ok}};
+}
+
+// What Esc and the close box answer: the last button, which is the cautious one.
+MsgResult escape_result(MsgButtons b) {
+    return choices_of(b).back().result;
+}
+
+} // namespace
+
+MsgResult message_box(Application& app, std::string_view text, std::string_view title,
+                      MsgButtons buttons) {
+    if (app.dialog_hook) {
+        DialogRequest req{DialogRequest::Kind::Message,
+                          std::string(text),
+                          std::string(title),
+                          {},
+                          static_cast<int>(buttons)};
+        if (auto a = app.dialog_hook(req)) {
+            return static_cast<MsgResult>(a->result);
+        }
+    }
+    if (app.quitting()) {
+        return escape_result(buttons);
+    }
+    auto choices = choices_of(buttons);
+    std::vector<std::string> lines = wrap_text(text, 70);
+    int text_w = 0;
+    for (const auto& l : lines) {
+        text_w = std::max(text_w, static_cast<int>(l.size()));
+    }
+    int buttons_w = 0;
+    std::vector<int> widths;
+    for (const auto& c : choices) {
+        int w = std::max(10, static_cast<int>(plain_caption(c.caption).size()) + 4);
+        widths.push_back(w);
+        buttons_w += w + 2;
+    }
+    int inner = std::max({text_w + 2, buttons_w, static_cast<int>(title.size()) + 8, 20});
+    inner = std::min(inner, app.screen_cols() - 4);
+    int h = static_cast<int>(lines.size()) + 7;
+    h = std::min(h, app.desktop_rows());
+    auto box = std::make_unique<Form>(app, "MsgBox", std::string(title), h, inner + 2);
+    box->move(std::max(0, (app.desktop_rows() - h) / 2), (app.screen_cols() - inner - 2) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto& l = box->add<Label>("Text", 1 + static_cast<int>(i), 1, 1, inner - 2, lines[i]);
+        l.set_index(static_cast<int>(i));
+        // The text is shown as it stands: an "&" in it marks no access letter.
+        std::string shown;
+        for (char ch : lines[i]) {
+            shown += ch;
+            if (ch == '&') {
+                shown += '&';
+            }
+        }
+        l.set_caption(shown);
+    }
+    MsgResult result = escape_result(buttons);
+    int x = (inner - buttons_w + 2) / 2;
+    int row = static_cast<int>(lines.size()) + 2;
+    Form* raw = box.get();
+    std::vector<Button*> made;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        auto& b = box->add<Button>("Befehl", row, x, 3, widths[i], choices[i].caption);
+        b.set_index(static_cast<int>(i));
+        MsgResult r = choices[i].result;
+        b.on_click = [&result, r, raw, &app] {
+            result = r;
+            app.hide(*raw);
+        };
+        b.on_key_down = [raw](int& code, int) {
+            if (code == key::Left || code == key::Right) {
+                raw->tab(code == key::Left);
+                code = 0;
+            }
+        };
+        made.push_back(&b);
+        x += widths[i] + 2;
+    }
+    box->default_button = made.front();
+    MsgResult esc = escape_result(buttons);
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].result == esc) {
+            box->cancel_button = made[i];
+        }
+    }
+    box->on_unload = [&result, esc](bool&) { result = esc; };
+    app.run_modal(*box);
+    return result;
+}
+
+} // namespace ui

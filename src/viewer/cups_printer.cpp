@@ -1,0 +1,186 @@
+#include "viewer/cups_printer.h"
+
+#include <cerrno>
+#include <cups/cups.h>
+
+namespace viewer {
+
+namespace {
+
+bool has_reason(const std::vector<std::string>& reasons, std::string_view prefix) {
+    for (const std::string& r : reasons) {
+        // Reasons may carry a "-error", "-warning" or "-report" suffix.
+        if (r.compare(0, prefix.size(), prefix) == 0 &&
+            (r.size() == prefix.size() || r[prefix.size()] == '-')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Aborts an exchange that takes too long: the request then fails with a time-out.
+int give_up_waiting(http_t*, void*) {
+    return 0;
+}
+
+struct Connection {
+    http_t* http = nullptr;
+    ~Connection() {
+        if (http) {
+            httpClose(http);
+        }
+    }
+};
+
+int last_error(http_t* http) {
+    return error_for_ipp_status(cupsLastError(), http ? httpError(http) : errno);
+}
+
+} // namespace
+
+int error_for_state(const CupsPrinterState& state) {
+    if (has_reason(state.reasons, "media-empty") || has_reason(state.reasons, "media-needed")) {
+        return kPrinterOutOfPaper;
+    }
+    if (state.printer_state == IPP_PSTATE_STOPPED || !state.accepting_jobs) {
+        return kPrinterNotReady;
+    }
+    return 0;
+}
+
+int error_for_ipp_status(int ipp_status, int connection_errno) {
+    if (connection_errno == ETIMEDOUT) {
+        return kPrinterTimeout;
+    }
+    switch (ipp_status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_TIMEOUT:
+        return kPrinterTimeout;
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    case IPP_STATUS_ERROR_DEVICE:
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        return kPrinterNotReady;
+    default:
+        return kDeviceIoError;
+    }
+}
+
+CupsPrinter::CupsPrinter(std::string server, int timeout_ms)
+    : server_(std::move(server)), timeout_ms_(timeout_ms) {}
+
+void* CupsPrinter::connect() {
+    if (!server_.empty()) {
+        cupsSetServer(server_.c_str());
+    }
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                timeout_ms_, nullptr);
+    if (http) {
+        httpSetTimeout(http, timeout_ms_ / 1000.0, give_up_waiting, nullptr);
+    }
+    return http;
+}
+
+int CupsPrinter::check_printer(void* h) {
+    auto* http = static_cast<http_t*>(h);
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (!dest) {
+        int err = last_error(http);
+        return err == kPrinterTimeout ? err : kPrinterNotReady;
+    }
+    printer_ = dest->name;
+    cupsFreeDests(1, dest);
+
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer_.c_str());
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs",
+                                         "printer-state-reasons"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(response);
+        return last_error(http);
+    }
+    CupsPrinterState state;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+        state.printer_state = ippGetInteger(a, 0);
+    }
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+        state.accepting_jobs = ippGetBoolean(a, 0) != 0;
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO)) {
+        for (int i = 0; i < ippGetCount(a); ++i) {
+            if (const char* r = ippGetString(a, i, nullptr)) {
+                state.reasons.emplace_back(r);
+            }
+        }
+    }
+    ippDelete(response);
+    return error_for_state(state);
+}
+
+int CupsPrinter::send_job(void* h) {
+    auto* http = static_cast<http_t*>(h);
+    const char* name = printer_.c_str();
+    int job_id = cupsCreateJob(http, name, "QUINTOR ORB-Reihen", 0, nullptr);
+    if (job_id <= 0) {
+        return last_error(http);
+    }
+    bool sent = cupsStartDocument(http, name, job_id, "ORB-Reihen", CUPS_FORMAT_RAW, 1) ==
+                    HTTP_STATUS_CONTINUE &&
+                cupsWriteRequestData(http, job_.data(), job_.size()) == HTTP_STATUS_CONTINUE;
+    ipp_status_t finished = cupsFinishDocument(http, name);
+    if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
+        int err = last_error(http);
+        // Nothing of a failed job may print, or the retry would print it twice.
+        cupsCancelJob2(http, name, job_id, 0);
+        return err;
+    }
+    return 0;
+}
+
+int CupsPrinter::start_page() {
+    Connection c;
+    c.http = static_cast<http_t*>(connect());
+    if (!c.http) {
+        return kPrinterTimeout;
+    }
+    if (int err = check_printer(c.http)) {
+        return err;
+    }
+    job_ += '\f';
+    return 0;
+}
+
+int CupsPrinter::print_line(std::string_view text) {
+    job_.append(text);
+    job_ += "\r\n";
+    return 0;
+}
+
+int CupsPrinter::end_job() {
+    Connection c;
+    c.http = static_cast<http_t*>(connect());
+    if (!c.http) {
+        return kPrinterTimeout;
+    }
+    if (int err = check_printer(c.http)) {
+        return err;
+    }
+    if (int err = send_job(c.http)) {
+        return err;
+    }
+    job_.clear();
+    return 0;
+}
+
+void CupsPrinter::abandon() {
+    job_.clear();
+}
+
+} // namespace viewer

@@ -1,0 +1,66 @@
+// The printer port on a CUPS print service: the job is collected in memory and sent as
+// one raw job to the default printer when it ends.
+//
+// When bytes go out: start_page and print_line only collect (after start_page has
+// checked that the default printer can take a job), end_job sends the whole job in one
+// go. A job that fails while it is being sent is cancelled at the print service, and
+// the collected bytes are kept, so the retry of end_job sends the job once more from the
+// start, and no line ever reaches the printer twice. Giving up drops the collected job.
+//
+// What CUPS reports becomes the error numbers of the printer port:
+//   no answer from the print service, or a time-out              -> 24
+//   no default printer; printer stopped or not accepting jobs   -> 25
+//   printer-state-reasons media-empty or media-needed           -> 27
+//   anything else                                                -> 57
+#pragma once
+
+#include "viewer/printing.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace viewer {
+
+// The status of a printer as the print service describes it.
+struct CupsPrinterState {
+    int printer_state = 3; // IPP printer-state: 3 idle, 4 processing, 5 stopped
+    bool accepting_jobs = true;
+    std::vector<std::string> reasons; // printer-state-reasons, e.g. "media-empty-error"
+};
+
+// 0 when a printer in this state takes a job, else the error number.
+int error_for_state(const CupsPrinterState& state);
+// The error number for an IPP status code of a failed request (and the errno of the
+// connection, for time-outs).
+int error_for_ipp_status(int ipp_status, int connection_errno);
+
+class CupsPrinter : public PrinterPort {
+public:
+    // `server` as CUPS_SERVER takes it ("host:port" or a socket path); empty uses the
+    // client's own setting. `timeout_ms` bounds every exchange with the service.
+    explicit CupsPrinter(std::string server = {}, int timeout_ms = 15000);
+
+    int start_page() override;
+    int print_line(std::string_view text) override;
+    int end_job() override;
+    void abandon() override;
+
+    // The bytes collected and not yet sent.
+    const std::string& pending() const { return job_; }
+    // The queue the last check found as the default printer.
+    const std::string& printer_name() const { return printer_; }
+
+private:
+    // Finds the default printer and checks its state; 0 or an error number.
+    int check_printer(void* http);
+    int send_job(void* http);
+    void* connect();
+
+    std::string server_;
+    int timeout_ms_;
+    std::string job_;
+    std::string printer_;
+};
+
+} // namespace viewer

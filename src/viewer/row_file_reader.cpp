@@ -1,0 +1,84 @@
+#include "viewer/row_file_reader.h"
+
+namespace viewer {
+
+namespace {
+
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Moves past the line end at `i` (CR LF, LF or CR).
+size_t skip_line_end(std::string_view b, size_t i) {
+    if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+        return i + 2;
+    }
+    return i + 1;
+}
+
+// Appends `piece` to `item` without letting the item grow beyond the limit.
+void append_capped(std::string& item, std::string_view piece) {
+    if (item.size() < kMaxItemLength) {
+        item.append(piece.substr(0, kMaxItemLength - item.size()));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> split_items(std::string_view b) {
+    std::vector<std::string> items;
+    const size_t n = b.size();
+    size_t i = 0;
+    while (i < n) {
+        // One line; each pass of the inner loop reads one item.
+        for (;;) {
+            while (i < n && (b[i] == ' ' || b[i] == '\t')) {
+                ++i;
+            }
+            std::string item;
+            if (i < n && b[i] == '"') {
+                ++i;
+                size_t start = i;
+                while (i < n && b[i] != '"' && !is_line_end(b[i])) {
+                    ++i;
+                }
+                append_capped(item, b.substr(start, i - start));
+                // Drop what follows the closing quote up to the item's end.
+                while (i < n && b[i] != ',' && !is_line_end(b[i])) {
+                    ++i;
+                }
+            } else {
+                size_t start = i;
+                while (i < n && b[i] != ',' && !is_line_end(b[i])) {
+                    ++i;
+                }
+                append_capped(item, b.substr(start, i - start));
+                size_t keep = item.find_last_not_of(' ');
+                item.resize(keep == std::string::npos ? 0 : keep + 1);
+            }
+            items.push_back(std::move(item));
+            if (i < n && b[i] == ',') {
+                ++i;
+                continue; // the next item of the same line
+            }
+            break;
+        }
+        if (i < n) {
+            i = skip_line_end(b, i);
+        }
+    }
+    return items;
+}
+
+RowFile ReadRowFile(const std::string& name, size_t limit) {
+    RowFile f;
+    std::string bytes;
+    if (auto err = fileio::read_file(name, bytes, limit)) {
+        f.error = std::move(err);
+        return f;
+    }
+    f.lines = split_items(bytes);
+    return f;
+}
+
+} // namespace viewer

@@ -1,0 +1,101 @@
+// Small archives written into the test's scratch folder.
+#pragma once
+
+#include "archive/archive_file.h"
+#include "archive/archive_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace archive_test {
+
+// A record as the supplied archive holds it: draw, row in its groups, hit picture,
+// payouts, record number and status, each at its columns.
+inline std::string record(std::string_view wwjj, std::string_view row, int number, char mark,
+                          std::string_view tail = {}) {
+    std::string r(80, ' ');
+    r.replace(0, wwjj.size(), wwjj);
+    // row "11102021011" goes to columns 9-11, 13-15, 17-19, 21-22
+    const size_t cols[] = {8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21};
+    for (size_t i = 0; i < row.size() && i < 11; ++i) {
+        r[cols[i]] = row[i];
+    }
+    r.replace(32, tail.size(), tail); // from column 33 on
+    std::string n = std::to_string(number);
+    r.replace(79 - n.size(), n.size(), n);
+    r[79] = mark;
+    return r;
+}
+
+inline std::string filled(std::string_view wwjj, std::string_view row, int number) {
+    return record(wwjj, row, number, archive::kFilledMark);
+}
+
+inline std::string slot(std::string_view wwjj, int number) {
+    return record(wwjj, "", number, archive::kFreeMark);
+}
+
+// Entry fields with only the first ones given.
+inline archive::WeekFields fields(std::string row, std::string hit_picture = "",
+                                  std::string winners11 = "") {
+    archive::WeekFields f;
+    f.row = std::move(row);
+    f.hit_picture = std::move(hit_picture);
+    f.winners11 = std::move(winners11);
+    return f;
+}
+inline archive::WeekFields row_only(std::string row) {
+    return fields(std::move(row));
+}
+
+inline void write_bytes(const std::string& name, const std::string& bytes) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+inline std::string read_bytes(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline std::set<std::string> folder_entries() {
+    std::set<std::string> names;
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d)) {
+            names.insert(e->d_name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+// Every test starts in an empty scratch folder (the folder is shared by one program).
+class ArchiveFolder : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear() {
+        for (const auto& n : folder_entries()) {
+            if (n != "." && n != "..") {
+                struct stat st {};
+                if (lstat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                    rmdir(n.c_str());
+                } else {
+                    unlink(n.c_str());
+                }
+            }
+        }
+    }
+};
+
+} // namespace archive_test

@@ -1,0 +1,247 @@
+#include "generator/system_text.h"
+#include "generator/tip_row_file.h"
+#include "scratch_dir.h"
+#include "text/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace generator;
+
+namespace {
+
+TipTable sys(std::string_view text) {
+    TipTable t{};
+    auto err = parse_system(text, t);
+    EXPECT_FALSE(err) << *err;
+    return t;
+}
+
+// A line written as the file listings show it, "ÿ" standing for the fill byte 0xFF.
+std::string ff(std::string_view shown) {
+    std::string s(shown);
+    for (size_t p; (p = s.find("\xC3\xBF")) != std::string::npos;) {
+        s.replace(p, 2, 1, '\xFF');
+    }
+    return s;
+}
+
+// Matches 1-4 three-ways, the rest bankers on "1", 10 hits: the nine rows of the file.
+const char* const kExampleSystem = "102 102 102 102 1 1 1 1 1 1 1";
+
+std::string example_file() {
+    const char* lines[] = {
+        "ÿÿÿÿToto-KZ. 1:    1  1  1  1  1  1  1  1  1  1  1",
+        "ÿÿÿÿToto-KZ. 0:    0  0  0  0  -  -  -  -  -  -  -",
+        "ÿÿÿÿToto-KZ. 2:    2  2  2  2  -  -  -  -  -  -  -",
+        "==================================================",
+        "ÿÿ 1. Tipreihe:    1  1  1  1  1  1  1  1  1  1  1",
+        "ÿÿ 2. Tipreihe:    1  0  0  0  1  1  1  1  1  1  1",
+        "ÿÿ 3. Tipreihe:    1  2  2  2  1  1  1  1  1  1  1",
+        "ÿÿ 4. Tipreihe:    0  1  0  2  1  1  1  1  1  1  1",
+        "ÿÿ 5. Tipreihe:    0  0  2  1  1  1  1  1  1  1  1",
+        "ÿÿ 6. Tipreihe:    0  2  1  0  1  1  1  1  1  1  1",
+        "ÿÿ 7. Tipreihe:    2  1  2  0  1  1  1  1  1  1  1",
+        "ÿÿ 8. Tipreihe:    2  0  1  2  1  1  1  1  1  1  1",
+        "ÿÿ 9. Tipreihe:    2  2  0  1  1  1  1  1  1  1  1",
+    };
+    std::string f;
+    for (const char* l : lines) {
+        f += ff(l) + "\r\n";
+    }
+    return f;
+}
+
+class TipRowFile : public ScratchDir {};
+
+} // namespace
+
+TEST(TipRowLines, RowNumberFill) {
+    const Row r = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2};
+    const std::string tail = ". Tipreihe:    1  0  2  1  0  2  1  0  2  1  0";
+    struct Case {
+        int n;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{1, "\xFF\xFF 1"}, Case{9, "\xFF\xFF 9"}, Case{10, "\xFF 10"},
+                          Case{99, "\xFF 99"}, Case{100, " 100"}, Case{900, " 900"}}) {
+        SCOPED_TRACE(c.n);
+        const std::string line = row_line(c.n, r);
+        EXPECT_EQ(line, c.prefix + tail);
+        EXPECT_EQ(line.size(), static_cast<size_t>(kLineLength));
+    }
+}
+
+TEST(TipRowLines, HeadShowsChosenTipsPerDigit) {
+    const TipTable t = sys("1 0 2 10 12 02 102 1 0 2 10");
+    EXPECT_EQ(head_line(t, 1), ff("ÿÿÿÿToto-KZ. 1:    1  -  -  1  1  -  1  1  -  -  1"));
+    EXPECT_EQ(head_line(t, 2), ff("ÿÿÿÿToto-KZ. 0:    -  0  -  0  -  0  0  -  0  -  0"));
+    EXPECT_EQ(head_line(t, 3), ff("ÿÿÿÿToto-KZ. 2:    -  -  2  -  2  2  2  -  -  2  -"));
+}
+
+TEST(TipRowLines, CountsAndFileName) {
+    struct Case {
+        const char* system;
+        int target;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{"102 102 102 102 1 1 1 1 1 1 1", 10, "2070004.ORB"},
+             Case{"1 1 1 1 1 10 12 02 102 102 102", 9, "3050303.ORB"},
+             Case{"1 0 2 1 1 0 2 2 1 0 1", 10, "2110000.ORB"},
+             Case{"102 102 102 102 102 102 102 102 102 102 102", 9, "3000011.ORB"},
+             Case{"10 10 10 10 10 10 10 10 10 10 10", 10, "2001100.ORB"},
+         }) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(tip_row_file_name(c.target, count_system(sys(c.system))), c.name);
+    }
+    // A match without a tip counts nowhere.
+    TipTable t = sys("1 1 1 1 10 1 1 1 1 1 102");
+    t[0] = {false, false, false};
+    const SystemCounts n = count_system(t);
+    EXPECT_EQ(n.bankers, 8);
+    EXPECT_EQ(n.two_ways, 1);
+    EXPECT_EQ(n.three_ways, 1);
+    EXPECT_EQ(count_text(8), " 8");
+    EXPECT_EQ(count_text(11), "11");
+    EXPECT_EQ(tip_row_file_name(10, n), "2080101.ORB");
+}
+
+TEST(TipRowLines, FormTexts) {
+    EXPECT_EQ(row_count_text(9), "      9");
+    EXPECT_EQ(row_count_text(900), "    900");
+    EXPECT_EQ(save_question_text("2070004.ORB"),
+              "Speicherung der Toto-Tipreihen\r\nin der Datei: 2070004.ORB  ?");
+    EXPECT_EQ(save_question_title(), "ORB-Reihen sind ermittelt:");
+}
+
+TEST_F(TipRowFile, ExampleFileByteForByte) {
+    const GenerateResult r = generate_to_temp_file(sys(kExampleSystem), 10, {});
+    ASSERT_EQ(r.outcome, Outcome::Complete);
+    EXPECT_EQ(slurp("ORBREIH.TMP"), example_file());
+    ASSERT_FALSE(store_temp_file("2070004.ORB"));
+    EXPECT_EQ(listing(), std::vector<std::string>{"2070004.ORB"});
+    EXPECT_EQ(slurp("2070004.ORB"), example_file());
+}
+
+TEST_F(TipRowFile, BankersOnlyGiveFiveLines) {
+    const TipTable t = sys("1 0 2 1 0 2 1 0 2 1 0");
+    ASSERT_EQ(generate_to_temp_file(t, 9, {}).outcome, Outcome::Complete);
+    EXPECT_EQ(slurp("ORBREIH.TMP"),
+              file_head(t) + ff("ÿÿ 1. Tipreihe:    1  0  2  1  0  2  1  0  2  1  0\r\n"));
+}
+
+TEST_F(TipRowFile, OnRowSeesTheLineAlreadyWritten) {
+    std::vector<size_t> sizes;
+    generate_to_temp_file(sys(kExampleSystem), 9, {},
+                          [&](int) { sizes.push_back(slurp("ORBREIH.TMP").size()); });
+    EXPECT_EQ(sizes, (std::vector<size_t>{5 * 52, 6 * 52, 7 * 52}));
+}
+
+// An old ORBREIH.TMP, whatever the case of its name, is emptied and reused; storing
+// replaces an existing file of the generated name.
+TEST_F(TipRowFile, ReusesTempFileAndReplacesTarget) {
+    put("orbreih.tmp", std::string(5000, 'x'));
+    put("2070004.ORB", "old rows\r\n");
+    ASSERT_EQ(generate_to_temp_file(sys(kExampleSystem), 10, {}).outcome, Outcome::Complete);
+    EXPECT_EQ(slurp("orbreih.tmp"), example_file());
+    ASSERT_FALSE(store_temp_file("2070004.ORB"));
+    EXPECT_EQ(listing(), std::vector<std::string>{"2070004.ORB"});
+    EXPECT_EQ(slurp("2070004.ORB"), example_file());
+}
+
+// Cancelling leaves the head and the rows written so far, as complete lines.
+TEST_F(TipRowFile, CancelLeavesCompleteLines) {
+    const TipTable t = sys("102 102 102 1 1 1 1 1 1 1 1");
+    const std::string full_rows[] = {
+        row_line(1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+        row_line(2, {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1}),
+        row_line(3, {3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1}),
+        row_line(4, {1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1}),
+    };
+    struct Case {
+        int poll;
+        int rows;
+    };
+    // Poll 1: right after row 1; poll 27: the end of the exact scan; poll 40: the wide
+    // scan; poll 109: the first
+    // candidate of the scan for 9 matches; poll 114: its sixth, "1 0 2", just stored.
+    for (const Case& c : {Case{1, 1}, Case{27, 3}, Case{40, 3}, Case{109, 3}, Case{114, 4}}) {
+        SCOPED_TRACE(c.poll);
+        int polls = 0;
+        const GenerateResult r = generate_to_temp_file(t, 10, [&] { return ++polls == c.poll; });
+        EXPECT_EQ(r.outcome, Outcome::Cancelled);
+        std::string want = file_head(t);
+        for (int i = 0; i < c.rows; ++i) {
+            want += full_rows[i] + "\r\n";
+        }
+        EXPECT_EQ(slurp("ORBREIH.TMP"), want);
+    }
+}
+
+// ORBREIH.TMP cannot be written: a folder holds its name, or it leads to a full disk
+// (/dev/full), both failing for root too. A file error naming it, and the stored file
+// of the same name is left alone.
+TEST_F(TipRowFile, UnwritableTempFileIsAFileError) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"folder", [] { std::filesystem::create_directory("ORBREIH.TMP"); },
+         "Name bezeichnet einen Ordner"},
+        {"full disk", [] { std::filesystem::create_symlink("/dev/full", "ORBREIH.TMP"); },
+         text::cp437("Datenträger ist voll")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("ORBREIH.TMP");
+        c.make();
+        put("2070004.ORB", "old rows\r\n");
+        const GenerateResult r = generate_to_temp_file(sys(kExampleSystem), 10, {});
+        ASSERT_EQ(r.outcome, Outcome::FileError);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->file, "ORBREIH.TMP");
+        EXPECT_EQ(r.error->reason, c.reason);
+        EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+    }
+}
+
+// A folder without write permission; root writes anyway, so there it cannot fail.
+TEST_F(TipRowFile, ReadOnlyFolderIsAFileError) {
+    put("2070004.ORB", "old rows\r\n");
+    std::filesystem::permissions(".", std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_exec);
+    if (std::FILE* probe = std::fopen("probe", "w")) {
+        std::fclose(probe);
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    const GenerateResult r = generate_to_temp_file(sys(kExampleSystem), 10, {});
+    ASSERT_EQ(r.outcome, Outcome::FileError);
+    EXPECT_EQ(r.error->file, "ORBREIH.TMP");
+    EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+}
+
+TEST_F(TipRowFile, FailedStoreLeavesTargetAlone) {
+    // No ORBREIH.TMP at all.
+    put("2070004.ORB", "old rows\r\n");
+    auto err = store_temp_file("2070004.ORB");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->file, "ORBREIH.TMP");
+    EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+
+    // The target's name is held by a folder that is not empty.
+    ASSERT_EQ(generate_to_temp_file(sys(kExampleSystem), 10, {}).outcome, Outcome::Complete);
+    std::filesystem::create_directory("2070004.ORX");
+    put("2070004.ORX/keep", "x");
+    err = store_temp_file("2070004.ORX");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->file, "2070004.ORX");
+    EXPECT_EQ(slurp("ORBREIH.TMP"), example_file());
+    EXPECT_EQ(slurp("2070004.ORX/keep"), "x");
+}

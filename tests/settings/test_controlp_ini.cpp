@@ -1,0 +1,248 @@
+#include "settings/controlp_ini.h"
+
+#include "fileio/fileio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+using settings::ControlpValues;
+using settings::parse_controlp;
+
+namespace {
+
+// The file as the program writes it with the built-in settings and "Vorgabe".
+const std::string kDefaultFile = " 15 \r\n 7 \r\n 0 \r\n-1 \r\n 0 \r\n 0 \r\n 7 \r\n 176 \r\n"
+                                 " 8 \r\n 7 \r\n 0 \r\n 0 \r\n 7 \r\n 7 \r\n 0 \r\n-1 \r\n"
+                                 " 0 \r\n 15 \r\n 0 \r\n";
+const settings::SettingValues kDefaults = {15, 7, 0, -1, 0, 0, 7,  176, 8,
+                                           7,  0, 0, 7,  7, 0, -1, 0,   15};
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Each test works in a new empty folder of its own below the folder it was
+// started in, and removes only that folder again: the starting folder is never
+// emptied.
+class ControlpFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_ = fs::current_path();
+        std::string name = (start_ / "controlp_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        own_ = name;
+        fs::current_path(own_);
+    }
+    void TearDown() override {
+        fs::current_path(start_);
+        if (!own_.empty()) {
+            fs::remove_all(own_);
+        }
+    }
+
+private:
+    fs::path start_, own_;
+};
+
+} // namespace
+
+TEST(ControlpFormat, DefaultsGiveTheKnownFileText) {
+    EXPECT_EQ(settings::format_controlp(kDefaults, 0), kDefaultFile);
+}
+
+TEST(ControlpFormat, LinesForSignsAndWidths) {
+    EXPECT_EQ(settings::format_line(0), " 0 \r\n");
+    EXPECT_EQ(settings::format_line(255), " 255 \r\n");
+    EXPECT_EQ(settings::format_line(-1), "-1 \r\n");
+    EXPECT_EQ(settings::format_line(-32768), "-32768 \r\n");
+}
+
+TEST(ControlpParse, EveryWrittenFileReadsBackExactly) {
+    // Each line format sweeps the whole 16-bit range, so no written value is
+    // misread.
+    for (int v = -32768; v <= 32767; ++v) {
+        ControlpValues r = parse_controlp(settings::format_line(v), 1);
+        ASSERT_TRUE(r.complete()) << v;
+        ASSERT_EQ(r.values.at(0), v);
+    }
+    ControlpValues r = parse_controlp(kDefaultFile);
+    ASSERT_TRUE(r.complete());
+    ASSERT_EQ(r.values.size(), 19u);
+    for (int k = 0; k < 18; ++k) {
+        EXPECT_EQ(r.values[static_cast<size_t>(k)], kDefaults[static_cast<size_t>(k)]) << k;
+    }
+    EXPECT_EQ(r.values[18], 0);
+}
+
+TEST(ControlpParse, ToleratedSpellings) {
+    struct Case {
+        std::string text;
+        int value;
+    };
+    const Case cases[] = {
+        {"7\r\n", 7},         {"  \t7\t  \r\n", 7},   {"7\n", 7},       {"7", 7},
+        {"7\r", 7},           {"+7 \r\n", 7},         {"-0 \r\n", 0},   {"0007\r\n", 7},
+        {"32767\r\n", 32767}, {"-32768\r\n", -32768}, {"7\r\n\x1a", 7},
+    };
+    for (const Case& c : cases) {
+        ControlpValues r = parse_controlp(c.text, 1);
+        ASSERT_TRUE(r.complete()) << testing::PrintToString(c.text);
+        EXPECT_EQ(r.values.at(0), c.value) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(ControlpParse, UnreadableValuesFailAtTheirLine) {
+    // The bad value is always line 3, after two good ones.
+    const std::string bad_lines[] = {
+        "",
+        " \t ",
+        "abc",
+        "7x",
+        "x7",
+        "- 7",
+        "--7",
+        "7 7",
+        "3.5",
+        "1e3",
+        "32768",
+        "-32769",
+        "99999999999999999999",
+        "7\r\r",
+        std::string("7\0", 2),
+        "\xff\xfe",
+        "+",
+        "-",
+    };
+    for (const std::string& bad : bad_lines) {
+        ControlpValues r = parse_controlp(" 1 \r\n 2 \r\n" + bad + "\r\n 4 \r\n");
+        ASSERT_EQ(r.failed_at, 2) << testing::PrintToString(bad);
+        EXPECT_EQ(r.values, (std::vector<int16_t>{1, 2})) << testing::PrintToString(bad);
+    }
+}
+
+TEST(ControlpParse, ShortFilesAndEndMark) {
+    std::string ten;
+    for (int v = 0; v < 10; ++v) {
+        ten += settings::format_line(v);
+    }
+    ControlpValues r = parse_controlp(ten);
+    EXPECT_EQ(r.failed_at, 10);
+    EXPECT_EQ(r.values.size(), 10u);
+
+    EXPECT_EQ(parse_controlp("").failed_at, 0);
+    // Text after a Ctrl+Z is not part of the file.
+    EXPECT_EQ(parse_controlp(" 1 \r\n\x1a 2 \r\n").failed_at, 1);
+    // Only the values asked for are read: junk after them does not matter.
+    r = parse_controlp(kDefaultFile + "junk\r\n", 18);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.values.size(), 18u);
+    EXPECT_TRUE(parse_controlp("garbage", 0).complete());
+}
+
+TEST(ControlpApply, StopsAtTheFirstMissingOrRefusedValue) {
+    ControlpValues ten = parse_controlp(" 0 \r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n 7 \r\n"
+                                        " 8 \r\n 9 \r\n");
+    std::vector<std::pair<int, int>> applied;
+    auto record = [&](int k, int v) {
+        applied.emplace_back(k, v);
+        return true;
+    };
+    EXPECT_FALSE(settings::apply_values(ten, 18, record));
+    ASSERT_EQ(applied.size(), 10u);
+    EXPECT_EQ(applied[9], std::make_pair(9, 9));
+
+    applied.clear();
+    ControlpValues all = parse_controlp(kDefaultFile);
+    EXPECT_FALSE(settings::apply_values(all, 18, [&](int k, int v) {
+        applied.emplace_back(k, v);
+        return k != 4; // the store refuses setting 4
+    }));
+    EXPECT_EQ(applied.size(), 5u);
+
+    applied.clear();
+    EXPECT_TRUE(settings::apply_values(all, 18, record));
+    EXPECT_EQ(applied.size(), 18u); // the wallpaper choice is not given out
+}
+
+TEST_F(ControlpFile, WrittenFileReadsBackAndRewritesByteForByte) {
+    const std::string file = " 14 \r\n 1 \r\n 15 \r\n 0 \r\n 4 \r\n 3 \r\n 12 \r\n 0 \r\n"
+                             " 8 \r\n 2 \r\n 9 \r\n 5 \r\n 6 \r\n 11 \r\n 13 \r\n 0 \r\n"
+                             " 10 \r\n 7 \r\n 5 \r\n";
+    spit("CONTROLP.INI", file);
+    ControlpValues r = settings::read_controlp();
+    ASSERT_TRUE(r.complete());
+    settings::SettingValues values{};
+    for (int k = 0; k < 18; ++k) {
+        values[static_cast<size_t>(k)] = r.values[static_cast<size_t>(k)];
+    }
+    ASSERT_FALSE(settings::write_controlp(values, r.values[18]));
+    EXPECT_EQ(slurp("CONTROLP.INI"), file);
+}
+
+TEST_F(ControlpFile, NameFoundInAnyCaseAndKeptWhenWriting) {
+    spit("ControlP.ini", kDefaultFile);
+    EXPECT_TRUE(settings::read_controlp().complete());
+    settings::SettingValues changed = kDefaults;
+    changed[5] = 1;
+    ASSERT_FALSE(settings::write_controlp(changed, 3));
+    EXPECT_EQ(slurp("ControlP.ini"), settings::format_controlp(changed, 3));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"ControlP.ini"}); // no second file
+}
+
+TEST_F(ControlpFile, NewFileGetsUpperCaseName) {
+    ASSERT_FALSE(settings::write_controlp(kDefaults, 0));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"CONTROLP.INI"});
+    EXPECT_EQ(slurp("CONTROLP.INI"), kDefaultFile);
+}
+
+TEST_F(ControlpFile, MissingUnreadableOrOversizedFileFailsAtTheFirstValue) {
+    EXPECT_EQ(settings::read_controlp().failed_at, 0);
+    fs::create_directory("controlp.ini");
+    EXPECT_EQ(settings::read_controlp().failed_at, 0);
+    fs::remove("controlp.ini");
+    spit("CONTROLP.INI", kDefaultFile + std::string(settings::kMaxFileSize, ' '));
+    EXPECT_EQ(settings::read_controlp().failed_at, 0);
+}
+
+TEST_F(ControlpFile, FailedWriteLeavesTheOldFileExactlyAsItWas) {
+    // Root ignores file permissions, so a folder stands in the way of the
+    // temporary file.
+    const std::string old = " 1 \r\n 2 \r\n"; // deliberately not a full file
+    spit("controlp.ini", old);
+    fs::create_directory("controlp.ini.~tmp");
+    fs::create_directory("controlp.ini.~tmp/inside"); // not removable by unlink either
+    std::optional<fileio::Error> err = settings::write_controlp(kDefaults, 0);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->file, "controlp.ini");
+    EXPECT_FALSE(err->reason.empty());
+    EXPECT_EQ(slurp("controlp.ini"), old);
+}
+
+TEST_F(ControlpFile, FolderInPlaceOfTheFileIsAFailedWrite) {
+    fs::create_directory("CONTROLP.INI");
+    fs::create_directory("CONTROLP.INI/keep");
+    EXPECT_TRUE(settings::write_controlp(kDefaults, 0));
+    EXPECT_TRUE(fs::is_directory("CONTROLP.INI/keep"));
+    EXPECT_FALSE(fs::exists("CONTROLP.INI.~tmp")); // no temporary file left behind
+}

@@ -1,0 +1,223 @@
+// The CUPS printer port against a print service of the test's own: a cupsd in the
+// foreground with a private configuration, socket and spool in a temporary folder, and a
+// raw queue whose device is a file, so the bytes that reach the "printer" can be read.
+#include "viewer/cups_printer.h"
+
+#include "row_file_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace viewer_test;
+
+namespace {
+
+const char* const kCupsd = "/usr/sbin/cupsd";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+bool socket_answers(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Runs a command and returns its exit status.
+int run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+class CupsPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::access(kCupsd, X_OK) != 0) {
+            GTEST_SKIP() << "cupsd is not installed";
+        }
+        char tmpl[] = "/tmp/quintor-cups-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        for (const char* d : {"etc", "etc/ppd", "spool", "spool/tmp", "cache", "state", "logs"}) {
+            fs::create_directories(dir_ / d);
+        }
+        socket_ = (dir_ / "cups.sock").string();
+        device_ = dir_ / "out.prn";
+
+        put(dir_ / "etc/cups-files.conf",
+            "ServerRoot " + (dir_ / "etc").string() + "\n" + "RequestRoot " +
+                (dir_ / "spool").string() + "\n" + "TempDir " + (dir_ / "spool/tmp").string() +
+                "\n" + "CacheDir " + (dir_ / "cache").string() + "\n" + "StateDir " +
+                (dir_ / "state").string() + "\n" + "AccessLog " +
+                (dir_ / "logs/access_log").string() + "\n" + "ErrorLog " +
+                (dir_ / "logs/error_log").string() + "\n" + "PageLog " +
+                (dir_ / "logs/page_log").string() + "\n" + "FileDevice Yes\n");
+        put(dir_ / "etc/cupsd.conf", "Listen " + socket_ + "\n" +
+                                         "Listen 127.0.0.1:0\n"
+                                         "LogLevel debug\n"
+                                         "Browsing No\n"
+                                         "DefaultAuthType None\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n"
+                                         "</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n"
+                                         "    Order deny,allow\n  </Limit>\n</Policy>\n");
+
+        pid_ = ::fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            std::string conf = (dir_ / "etc/cupsd.conf").string();
+            std::string files = (dir_ / "etc/cups-files.conf").string();
+            ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!socket_answers(socket_)) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid_, &status, WNOHANG), 0)
+                << "cupsd ended: " << slurp(dir_ / "logs/error_log");
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "cupsd does not answer";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+
+        // The client side sees only this service and its default printer.
+        ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+        ::setenv("HOME", dir_.c_str(), 1);
+        ::unsetenv("LPDEST");
+        ::unsetenv("PRINTER");
+
+        std::string h = " -h " + socket_;
+        ASSERT_EQ(run("lpadmin" + h + " -p TESTQ -E -v file://" + device_.string() + " -m raw"), 0)
+            << slurp(dir_ / "logs/error_log");
+        ASSERT_EQ(run("lpadmin" + h + " -d TESTQ"), 0);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        if (!dir_.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+        }
+    }
+
+    // Waits until the device file holds `size` bytes (the job has gone through).
+    std::string device_bytes(size_t size) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::string got;
+        while (std::chrono::steady_clock::now() < deadline) {
+            got = slurp(device_);
+            if (got.size() >= size) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return got;
+    }
+
+    fs::path dir_;
+    fs::path device_;
+    std::string socket_;
+    pid_t pid_ = -1;
+};
+
+} // namespace
+
+TEST_F(CupsPrint, RawJobReachesTheDeviceAndStateMapsToErrorNumbers) {
+    const std::string name = "2000011.ORB";
+    std::string file;
+    std::string expected = "\f";
+    std::vector<std::string> lines = head_lines();
+    for (int k = 1; k <= 12; ++k) {
+        lines.push_back(row_line(k, "10210210210"));
+    }
+    for (const auto& l : lines) {
+        file += l + "\r\n";
+        expected += std::string(10, ' ') + l + "\r\n";
+    }
+    put(name, file);
+
+    viewer::CupsPrinter printer(socket_);
+    std::vector<int> asked;
+    auto on_error = [&](int err) {
+        asked.push_back(err);
+        return viewer::ErrorChoice::give_up;
+    };
+    ASSERT_EQ(viewer::print_row_file(printer, name, on_error), viewer::PrintOutcome::printed)
+        << "error " << (asked.empty() ? 0 : asked[0]) << "\n"
+        << slurp(dir_ / "logs/error_log");
+    EXPECT_EQ(printer.printer_name(), "TESTQ");
+    EXPECT_TRUE(printer.pending().empty());
+    EXPECT_EQ(device_bytes(expected.size()), expected);
+
+    // A queue that refuses jobs, and a stopped one, are "not ready".
+    std::string h = " -h " + socket_;
+    ASSERT_EQ(run("cupsreject" + h + " TESTQ"), 0);
+    EXPECT_EQ(viewer::CupsPrinter(socket_).start_page(), viewer::kPrinterNotReady);
+    ASSERT_EQ(run("cupsaccept" + h + " TESTQ"), 0);
+    ASSERT_EQ(run("cupsdisable" + h + " TESTQ"), 0);
+    EXPECT_EQ(viewer::CupsPrinter(socket_).start_page(), viewer::kPrinterNotReady);
+
+    // Without a default printer there is nothing to print on.
+    ASSERT_EQ(run("lpadmin" + h + " -x TESTQ"), 0);
+    EXPECT_EQ(viewer::CupsPrinter(socket_).start_page(), viewer::kPrinterNotReady);
+}
+
+TEST(CupsPrinter, NoPrintServiceIsATimeOut) {
+    viewer::CupsPrinter printer("/tmp/quintor-no-such-cups.sock", 2000);
+    EXPECT_EQ(printer.start_page(), viewer::kPrinterTimeout);
+    EXPECT_TRUE(printer.pending().empty()) << "a failed page start sends nothing";
+}
+
+TEST(CupsPrinter, StateAndStatusMapping) {
+    using viewer::CupsPrinterState;
+    struct Case {
+        CupsPrinterState state;
+        int error;
+    };
+    const Case cases[] = {
+        {{3, true, {"none"}}, 0},
+        {{4, true, {}}, 0},
+        {{5, true, {"paused"}}, viewer::kPrinterNotReady},
+        {{3, false, {}}, viewer::kPrinterNotReady},
+        {{3, true, {"media-empty-error"}}, viewer::kPrinterOutOfPaper},
+        {{3, true, {"toner-low", "media-needed"}}, viewer::kPrinterOutOfPaper},
+        {{5, false, {"media-empty"}}, viewer::kPrinterOutOfPaper},
+        {{3, true, {"media-emptyish"}}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(viewer::error_for_state(c.state), c.error)
+            << c.state.printer_state << " " << c.state.accepting_jobs;
+    }
+    EXPECT_EQ(viewer::error_for_ipp_status(0x0502, 0), viewer::kPrinterTimeout);
+    EXPECT_EQ(viewer::error_for_ipp_status(0x0500, ETIMEDOUT), viewer::kPrinterTimeout);
+    EXPECT_EQ(viewer::error_for_ipp_status(0x0506, 0), viewer::kPrinterNotReady);
+    EXPECT_EQ(viewer::error_for_ipp_status(0x0406, 0), viewer::kPrinterNotReady);
+    EXPECT_EQ(viewer::error_for_ipp_status(0x0500, 0), viewer::kDeviceIoError);
+}

@@ -1,0 +1,212 @@
+#include "viewer/printing.h"
+
+#include "row_file_fixture.h"
+#include "text/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+using namespace viewer_test;
+using viewer::ErrorChoice;
+using viewer::PrintOutcome;
+
+namespace {
+
+// A printer that records every byte it accepted and fails chosen calls. Call numbers
+// count every call of any operation, 1 for the first start_page.
+class FakePrinter : public viewer::PrinterPort {
+public:
+    std::map<int, int> failures; // call number -> error number
+    std::string received;
+    int calls = 0;
+    bool ended = false;
+    bool abandoned = false;
+
+    int start_page() override { return step("\f"); }
+    int print_line(std::string_view text) override { return step(std::string(text) + "\r\n"); }
+    int end_job() override {
+        int err = step("");
+        ended = ended || err == 0;
+        return err;
+    }
+    void abandon() override { abandoned = true; }
+
+private:
+    int step(const std::string& bytes) {
+        ++calls;
+        auto f = failures.find(calls);
+        if (f != failures.end()) {
+            return f->second;
+        }
+        received += bytes;
+        return 0;
+    }
+};
+
+// Answers the error box from a script and keeps the errors it was shown.
+struct ScriptedUser {
+    explicit ScriptedUser(std::vector<ErrorChoice> a = {}) : answers(std::move(a)) {}
+    std::vector<ErrorChoice> answers;
+    std::vector<int> asked;
+    viewer::PrinterErrorAction action() {
+        return [this](int err) {
+            asked.push_back(err);
+            if (asked.size() > answers.size()) {
+                ADD_FAILURE() << "unexpected error box " << err;
+                return ErrorChoice::give_up;
+            }
+            return answers[asked.size() - 1];
+        };
+    }
+};
+
+const std::string kName = "2000011.ORB";
+
+std::string make_file(int rows) {
+    std::string bytes =
+        file_bytes(rows, [](int k) { return k % 2 ? "10210210210" : "22222222222"; });
+    std::ofstream(kName, std::ios::binary) << bytes;
+    return bytes;
+}
+
+// What the printer must receive for the file: a form feed, then every line as read by
+// the reading rule with ten blanks in front and CR LF after.
+std::string expected_print(int rows) {
+    std::string out = "\f";
+    for (const auto& l : head_lines()) {
+        out += std::string(10, ' ') + l + "\r\n";
+    }
+    for (int k = 1; k <= rows; ++k) {
+        std::string line = row_line(k, k % 2 ? "10210210210" : "22222222222");
+        if (line[0] == ' ') {
+            line.erase(0, 1);
+        }
+        out += std::string(10, ' ') + line + "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Printing, PrintsFormFeedAndIndentedLines) {
+    make_file(12);
+    FakePrinter p;
+    ScriptedUser user;
+    EXPECT_EQ(viewer::print_row_file(p, kName, user.action()), PrintOutcome::printed);
+    EXPECT_EQ(p.received, expected_print(12));
+    EXPECT_EQ(p.calls, 1 + 16 + 1);
+    EXPECT_TRUE(p.ended);
+    EXPECT_TRUE(user.asked.empty());
+}
+
+TEST(Printing, RowsFrom100PrintOneColumnLeft) {
+    make_file(100);
+    FakePrinter p;
+    ScriptedUser user;
+    viewer::print_row_file(p, kName, user.action());
+    EXPECT_EQ(p.received, expected_print(100));
+    EXPECT_NE(p.received.find(std::string(10, ' ') + "100. Tipreihe:"), std::string::npos);
+    EXPECT_NE(p.received.find(std::string(10, ' ') + "\xFF" + "99. Tipreihe:"), std::string::npos);
+}
+
+TEST(Printing, RetryRepeatsOnlyTheFailedStep) {
+    make_file(3);
+    // Calls: 1 start page, 2-8 the seven lines, 9 end job.
+    for (int err : {24, 25, 27, 99}) {
+        for (int call : {1, 2, 5, 8, 9}) {
+            FakePrinter p;
+            p.failures[call] = err;
+            ScriptedUser user({ErrorChoice::retry});
+            SCOPED_TRACE("error " + std::to_string(err) + " on call " + std::to_string(call));
+            EXPECT_EQ(viewer::print_row_file(p, kName, user.action()), PrintOutcome::printed);
+            EXPECT_EQ(user.asked, std::vector<int>{err});
+            EXPECT_EQ(p.received, expected_print(3));
+            EXPECT_TRUE(p.ended);
+        }
+    }
+}
+
+TEST(Printing, RetryAsOftenAsTheUserWants) {
+    make_file(3);
+    FakePrinter p;
+    p.failures = {{3, 25}, {4, 25}, {5, 27}};
+    ScriptedUser user({ErrorChoice::retry, ErrorChoice::retry, ErrorChoice::retry});
+    EXPECT_EQ(viewer::print_row_file(p, kName, user.action()), PrintOutcome::printed);
+    EXPECT_EQ(user.asked, (std::vector<int>{25, 25, 27}));
+    EXPECT_EQ(p.received, expected_print(3));
+}
+
+TEST(Printing, GiveUpKeepsWhatWasSentAndStops) {
+    make_file(3);
+    const std::string all = expected_print(3);
+    // The bytes sent before a failure at each call number stay; nothing follows.
+    struct Case {
+        int call;
+        size_t lines_sent;
+    };
+    for (Case c : {Case{1, 0}, Case{2, 0}, Case{6, 4}, Case{9, 7}}) {
+        FakePrinter p;
+        p.failures[c.call] = 27;
+        ScriptedUser user({ErrorChoice::give_up});
+        EXPECT_EQ(viewer::print_row_file(p, kName, user.action()), PrintOutcome::given_up);
+        std::string expected = c.call == 1 ? "" : "\f";
+        size_t pos = 1;
+        for (size_t i = 0; i < c.lines_sent; ++i) {
+            size_t end = all.find("\r\n", pos) + 2;
+            expected += all.substr(pos, end - pos);
+            pos = end;
+        }
+        EXPECT_EQ(p.received, expected) << "call " << c.call;
+        EXPECT_EQ(p.calls, c.call);
+        EXPECT_TRUE(p.abandoned);
+        EXPECT_FALSE(p.ended);
+    }
+}
+
+TEST(Printing, DeletedFileIsAnOtherError) {
+    std::remove("GONE.ORB");
+    FakePrinter p;
+    ScriptedUser user({ErrorChoice::retry, ErrorChoice::give_up});
+    EXPECT_EQ(viewer::print_row_file(p, "GONE.ORB", user.action()), PrintOutcome::given_up);
+    ASSERT_EQ(user.asked.size(), 2u);
+    EXPECT_EQ(user.asked[0], viewer::kFileNotFound);
+    EXPECT_EQ(viewer::printer_error_text(user.asked[0]), "sonstiger Fehler");
+    EXPECT_EQ(p.received, "\f") << "the page was started, no row printed";
+    EXPECT_TRUE(p.abandoned);
+}
+
+TEST(Printing, RetryAfterTheFileCameBack) {
+    std::remove(kName.c_str());
+    FakePrinter p;
+    ScriptedUser user;
+    auto action = [&](int err) {
+        user.asked.push_back(err);
+        make_file(2);
+        return ErrorChoice::retry;
+    };
+    EXPECT_EQ(viewer::print_row_file(p, kName, action), PrintOutcome::printed);
+    EXPECT_EQ(user.asked, std::vector<int>{viewer::kFileNotFound});
+    EXPECT_EQ(p.received, expected_print(2));
+}
+
+TEST(Printing, EmptyFilePrintsOnlyTheFormFeed) {
+    std::ofstream("EMPTY.ORB").close();
+    FakePrinter p;
+    ScriptedUser user;
+    EXPECT_EQ(viewer::print_row_file(p, "EMPTY.ORB", user.action()), PrintOutcome::printed);
+    EXPECT_EQ(p.received, "\f");
+    EXPECT_TRUE(p.ended);
+}
+
+TEST(Printing, ErrorTexts) {
+    EXPECT_EQ(viewer::printer_error_text(24), text::cp437("Zeitüberschreitung OFFLINE"));
+    EXPECT_EQ(viewer::printer_error_text(25), "Drucker nicht bereit - einschalten");
+    EXPECT_EQ(viewer::printer_error_text(27), "Drucker ohne Papier - einlegen");
+    for (int other : {0, 26, 53, 57, 70, 75, -1}) {
+        EXPECT_EQ(viewer::printer_error_text(other), "sonstiger Fehler") << other;
+    }
+    EXPECT_EQ(viewer::print_prompt_text(), "     Drucker einschalten ...");
+}

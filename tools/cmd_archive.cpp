@@ -1,0 +1,205 @@
+// quintor-cli archive: preparing free slots in TO11WETT.DAT and exporting its filled weeks.
+//
+//   archive prepare YEAR [LAST_YEAR]  appends a free slot for every draw week (01-52, or
+//                                     01-53 in years with 53 ISO weeks) of each year
+//   archive export                    every filled week as CSV (UTF-8) on stdout
+//
+// Years are four-digit, 1969 to 2068: the archive stores two digits, read as 19xx for
+// 69-99 and 20xx for 00-68, so that a year outside that window would not come back as
+// itself in the export.
+#include "commands.h"
+
+#include "archive/archive_file.h"
+#include "archive/archive_record.h"
+#include "shell/text_helpers.h"
+#include "text/cp437.h"
+
+#include <set>
+#include <string>
+
+namespace cli {
+
+namespace {
+
+constexpr int kFirstYear = 1969;
+constexpr int kLastYear = 2068;
+
+bool parse_year(const std::string& s, int& year) {
+    if (s.size() != 4) {
+        return false;
+    }
+    year = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        year = year * 10 + (c - '0');
+    }
+    return year >= kFirstYear && year <= kLastYear;
+}
+
+// Day of the week of 1 January (0 = Sunday ... 6 = Saturday).
+int weekday_of_new_year(int year) {
+    int y = year - 1;
+    return (1 + 5 * (y % 4) + 4 * (y % 100) + 6 * (y % 400)) % 7;
+}
+
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// A year has 53 ISO weeks when it starts on a Thursday, or on a Wednesday in a leap year.
+int iso_weeks(int year) {
+    int d = weekday_of_new_year(year);
+    return (d == 4 || (d == 3 && is_leap(year))) ? 53 : 52;
+}
+
+std::string two_digits(int n) {
+    return shell::right_aligned(std::to_string(n), 2, '0');
+}
+
+std::string utf8(const std::string& cp437) {
+    return text::to_utf8(cp437);
+}
+
+int file_error(std::ostream& err, const fileio::Error& e) {
+    err << "quintor-cli: " << utf8(e.file) << ": " << utf8(e.reason) << "\n";
+    return 1;
+}
+
+int prepare(const Args& args, std::ostream& out, std::ostream& err) {
+    int first = 0, last = 0;
+    if (args.size() < 2 || args.size() > 3 || !parse_year(args[1], first) ||
+        (args.size() == 3 && !parse_year(args[2], last))) {
+        err << "quintor-cli: archive prepare YEAR [LAST_YEAR]: years are 1969 to 2068\n";
+        return 2;
+    }
+    if (args.size() == 2) {
+        last = first;
+    }
+    if (last < first) {
+        err << "quintor-cli: archive prepare: LAST_YEAR " << last << " is before YEAR " << first
+            << "\n";
+        return 2;
+    }
+    auto bytes = archive::load();
+    if (!bytes.ok()) {
+        return file_error(err, *bytes.error);
+    }
+    std::string content = bytes.value;
+    const std::string name = archive::file_name();
+    if (content.size() % archive::kRecordSize != 0) {
+        err << "quintor-cli: " << name << ": length " << content.size()
+            << " is not a multiple of 80, the file is damaged\n";
+        return 1;
+    }
+    std::set<std::string> present; // "WW/JJ" of every filled or free record
+    int count = archive::record_count(content);
+    for (int n = 1; n <= count; ++n) {
+        auto rec = archive::record_at(content, n);
+        if (rec && (archive::is_filled(*rec) || archive::is_free(*rec))) {
+            present.insert(std::string(rec->substr(0, 5)));
+        }
+    }
+    int added = 0;
+    for (int year = first; year <= last; ++year) {
+        for (int week = 1; week <= iso_weeks(year); ++week) {
+            std::string draw = two_digits(week) + "/" + two_digits(year % 100);
+            if (!present.insert(draw).second) {
+                continue;
+            }
+            if (count + added >= archive::kMaxRecords) {
+                err << "quintor-cli: archive prepare: more than " << archive::kMaxRecords
+                    << " records would not be addressable; nothing written\n";
+                return 2;
+            }
+            ++added;
+            std::string slot = draw;
+            slot.resize(archive::kRecordSize - 1, ' ');
+            slot += archive::kFreeMark;
+            shell::PutRight(slot, 76, 4, std::to_string(count + added));
+            content += slot;
+        }
+    }
+    if (added > 0) {
+        if (auto e = fileio::write_file_atomic(name, content)) {
+            return file_error(err, *e);
+        }
+    }
+    out << name << ": " << added << " free slots added, " << count + added << " records\n";
+    return 0;
+}
+
+std::string trimmed(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string csv_field(const std::string& cp437) {
+    std::string v = utf8(cp437);
+    if (v.find_first_of(",\"\r\n") == std::string::npos) {
+        return v;
+    }
+    std::string q = "\"";
+    for (char c : v) {
+        q += c;
+        if (c == '"') {
+            q += '"';
+        }
+    }
+    return q + "\"";
+}
+
+std::string four_digit_year(const std::string& yy) {
+    if (yy.size() == 2 && yy[0] >= '0' && yy[0] <= '9' && yy[1] >= '0' && yy[1] <= '9') {
+        int y = (yy[0] - '0') * 10 + (yy[1] - '0');
+        return std::to_string(y >= 69 ? 1900 + y : 2000 + y);
+    }
+    return yy; // not a year: passed on as stored
+}
+
+int export_csv(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "quintor-cli: archive export takes no arguments\n";
+        return 2;
+    }
+    auto weeks = archive::FilledWeeks(archive::Order::first_to_last);
+    if (!weeks.ok()) {
+        return file_error(err, *weeks.error);
+    }
+    out << "Jahr,Woche,Gewinnreihe,Trefferbild,Gewinner11,Quote11,Gewinner10,Quote10,"
+           "Gewinner9,Quote9\n";
+    struct Column {
+        size_t from, to;
+    };
+    const Column fields[] = {{25, 30}, {33, 37}, {38, 47}, {48, 53}, {54, 61}, {62, 68}, {69, 75}};
+    for (const auto& w : weeks.value) {
+        std::string_view r = w.record;
+        out << csv_field(four_digit_year(trimmed(r.substr(3, 2)))) << ","
+            << csv_field(trimmed(r.substr(0, 2))) << "," << csv_field(archive::stored_row(r));
+        for (const auto& c : fields) {
+            out << "," << csv_field(trimmed(r.substr(c.from - 1, c.to - c.from + 1)));
+        }
+        out << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int archive(const Args& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "prepare") {
+        return prepare(args, out, err);
+    }
+    if (!args.empty() && args[0] == "export") {
+        return export_csv(args, out, err);
+    }
+    err << "quintor-cli: archive prepare YEAR [LAST_YEAR] | archive export\n";
+    return 2;
+}
+
+} // namespace cli

@@ -1,0 +1,96 @@
+// quintor-cli generate RANK SYSTEM [--stdout]: the rows the tip selection form would
+// generate, stored under the same name through ORBREIH.TMP, or written to stdout.
+#include "commands.h"
+
+#include "generator/generate_rows.h"
+#include "generator/system_text.h"
+#include "generator/tip_row_file.h"
+#include "text/cp437.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kPrefix = "quintor-cli generate: ";
+
+int bad_input(std::ostream& err, const std::string& what) {
+    err << kPrefix << what << "\n";
+    return 2;
+}
+
+int file_error(std::ostream& err, const fileio::Error& e) {
+    err << kPrefix << text::to_utf8(e.file) << ": " << text::to_utf8(e.reason) << "\n";
+    return 1;
+}
+
+int too_large(std::ostream& err) {
+    err << kPrefix << "the system needs more than " << generator::kMaxRows
+        << " rows; nothing stored\n";
+    return 3;
+}
+
+} // namespace
+
+int generate(const Args& args, std::ostream& out, std::ostream& err) {
+    bool to_stdout = false;
+    std::vector<std::string> words;
+    for (const auto& a : args) {
+        if (a == "--stdout") {
+            to_stdout = true;
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return bad_input(err, "unknown option '" + a + "'");
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.empty()) {
+        return bad_input(err, "usage: generate RANK SYSTEM [--stdout]");
+    }
+    int target = 0;
+    if (words[0] == "2") {
+        target = 10;
+    } else if (words[0] == "3") {
+        target = 9;
+    } else {
+        return bad_input(err, "rank must be 2 or 3, not '" + words[0] + "'");
+    }
+    std::string system;
+    for (size_t i = 1; i < words.size(); ++i) {
+        system += words[i] + " ";
+    }
+    generator::TipTable tips{};
+    if (auto what = generator::parse_system(system, tips)) {
+        return bad_input(err, *what);
+    }
+    const std::string name = generator::tip_row_file_name(target, generator::count_system(tips));
+
+    if (to_stdout) {
+        std::string bytes = generator::file_head(tips);
+        const auto r =
+            generator::GenerateRows(tips, target, {}, [&](int n, const generator::Row& row) {
+                bytes += generator::row_line(n, row) + "\r\n";
+                return std::optional<fileio::Error>{};
+            });
+        if (r.outcome == generator::Outcome::TooLarge) {
+            return too_large(err);
+        }
+        out << bytes;
+        err << name << ": " << r.rows.size() << " Reihen\n";
+        return 0;
+    }
+
+    const auto r = generator::generate_to_temp_file(tips, target, {});
+    if (r.outcome == generator::Outcome::FileError) {
+        return file_error(err, *r.error);
+    }
+    if (r.outcome == generator::Outcome::TooLarge) {
+        return too_large(err);
+    }
+    if (auto e = generator::store_temp_file(name)) {
+        return file_error(err, *e);
+    }
+    out << name << ": " << r.rows.size() << " Reihen\n";
+    return 0;
+}
+
+} // namespace cli
