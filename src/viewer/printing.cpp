@@ -43,7 +43,7 @@ int file_error_number(const std::string& name) {
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return kPathFileAccessError; // opened now, but reading failed
+        return kPathFileAccessError; // opens, but could not be read whole
     }
     switch (errno) {
     case ENOENT:

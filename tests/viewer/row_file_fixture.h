@@ -8,7 +8,7 @@ namespace viewer_test {
 
 inline const std::string kFill2 = "\xFF\xFF";
 
-// "  d" cells for the eleven characters of `tips`.
+// "  d" cells for the characters of `tips`.
 inline std::string cells(const std::string& tips) {
     std::string s;
     for (char c : tips) {

@@ -1,12 +1,13 @@
 // The CUPS printer port against a print service of the test's own: a cupsd in the
 // foreground with a private configuration, socket and spool in a temporary folder, and a
-// raw queue whose device is a file, so the bytes that reach the "printer" can be read.
+// queue whose device is a file, so the bytes that reach the "printer" can be read back.
 #include "viewer/cups_printer.h"
 
 #include "row_file_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -52,6 +53,31 @@ int run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
+const fs::perms kReadableByAll = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+
+// The scheduler writes a file device itself, but only as the output of a filter: a raw
+// queue (no filter at all) completes its jobs without writing anything. So the queue
+// gets a PPD whose only filter passes the job's bytes through unchanged.
+std::string pass_through_ppd(const fs::path& filter) {
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+           "*PCFileName: \"QTEST.PPD\"\n*Manufacturer: \"QUINTOR\"\n*Product: \"(Test)\"\n"
+           "*ModelName: \"QUINTOR pass-through\"\n*ShortNickName: \"QUINTOR pass-through\"\n"
+           "*NickName: \"QUINTOR pass-through\"\n*PSVersion: \"(3010.000) 0\"\n"
+           "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+           "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+           "*TTRasterizer: Type42\n"
+           "*cupsFilter: \"application/vnd.cups-raw 0 " +
+           filter.string() +
+           "\"\n"
+           "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n"
+           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n"
+           "*ImageableArea A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
+           "*PaperDimension A4: \"595 842\"\n";
+}
+
 class CupsPrint : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,6 +87,8 @@ protected:
         char tmpl[] = "/tmp/quintor-cups-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
+        // The filter runs as the service's own user: it must reach its script.
+        fs::permissions(dir_, kReadableByAll);
         for (const char* d : {"etc", "etc/ppd", "spool", "spool/tmp", "cache", "state", "logs"}) {
             fs::create_directories(dir_ / d);
         }
@@ -74,7 +102,8 @@ protected:
                 (dir_ / "state").string() + "\n" + "AccessLog " +
                 (dir_ / "logs/access_log").string() + "\n" + "ErrorLog " +
                 (dir_ / "logs/error_log").string() + "\n" + "PageLog " +
-                (dir_ / "logs/page_log").string() + "\n" + "FileDevice Yes\n");
+                (dir_ / "logs/page_log").string() + "\n" + "Printcap " +
+                (dir_ / "printcap").string() + "\n" + "FileDevice Yes\n");
         put(dir_ / "etc/cupsd.conf", "Listen " + socket_ + "\n" +
                                          "Listen 127.0.0.1:0\n"
                                          "LogLevel debug\n"
@@ -84,6 +113,9 @@ protected:
                                          "</Location>\n"
                                          "<Policy default>\n  <Limit All>\n"
                                          "    Order deny,allow\n  </Limit>\n</Policy>\n");
+        put(dir_ / "passthru", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n");
+        fs::permissions(dir_ / "passthru", kReadableByAll);
+        put(dir_ / "passthru.ppd", pass_through_ppd(dir_ / "passthru"));
 
         pid_ = ::fork();
         ASSERT_GE(pid_, 0);
@@ -97,8 +129,7 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!socket_answers(socket_)) {
             int status = 0;
-            ASSERT_EQ(::waitpid(pid_, &status, WNOHANG), 0)
-                << "cupsd ended: " << slurp(dir_ / "logs/error_log");
+            ASSERT_EQ(::waitpid(pid_, &status, WNOHANG), 0) << "cupsd ended: " << log_tail();
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "cupsd does not answer";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -110,8 +141,10 @@ protected:
         ::unsetenv("PRINTER");
 
         std::string h = " -h " + socket_;
-        ASSERT_EQ(run("lpadmin" + h + " -p TESTQ -E -v file://" + device_.string() + " -m raw"), 0)
-            << slurp(dir_ / "logs/error_log");
+        ASSERT_EQ(run("lpadmin" + h + " -p TESTQ -E -v file://" + device_.string() + " -P " +
+                      (dir_ / "passthru.ppd").string()),
+                  0)
+            << log_tail();
         ASSERT_EQ(run("lpadmin" + h + " -d TESTQ"), 0);
     }
 
@@ -139,6 +172,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return got;
+    }
+
+    // The end of the service's log, to show why a job did not arrive.
+    std::string log_tail() {
+        std::string log = slurp(dir_ / "logs/error_log");
+        return log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
     }
 
     fs::path dir_;
@@ -171,10 +210,10 @@ TEST_F(CupsPrint, RawJobReachesTheDeviceAndStateMapsToErrorNumbers) {
     };
     ASSERT_EQ(viewer::print_row_file(printer, name, on_error), viewer::PrintOutcome::printed)
         << "error " << (asked.empty() ? 0 : asked[0]) << "\n"
-        << slurp(dir_ / "logs/error_log");
+        << log_tail();
     EXPECT_EQ(printer.printer_name(), "TESTQ");
     EXPECT_TRUE(printer.pending().empty());
-    EXPECT_EQ(device_bytes(expected.size()), expected);
+    EXPECT_EQ(device_bytes(expected.size()), expected) << log_tail();
 
     // A queue that refuses jobs, and a stopped one, are "not ready".
     std::string h = " -h " + socket_;
@@ -192,7 +231,7 @@ TEST_F(CupsPrint, RawJobReachesTheDeviceAndStateMapsToErrorNumbers) {
 TEST(CupsPrinter, NoPrintServiceIsATimeOut) {
     viewer::CupsPrinter printer("/tmp/quintor-no-such-cups.sock", 2000);
     EXPECT_EQ(printer.start_page(), viewer::kPrinterTimeout);
-    EXPECT_TRUE(printer.pending().empty()) << "a failed page start sends nothing";
+    EXPECT_TRUE(printer.pending().empty()) << "a failed page start collects nothing";
 }
 
 TEST(CupsPrinter, StateAndStatusMapping) {

@@ -121,12 +121,12 @@ TEST(EvaluatedEntry, HeaderSeparatorAndRowLinesAsRead) {
 }
 
 TEST(Evaluate, WholeFileAgainstAWinningRow) {
-    // Rows: 1 equal, 2 one off, 3 two off, then rows with fewer hits.
+    // Row k differs from the winning row in its first k - 1 matches.
     const std::string win = "10210210210";
     auto tips = [&](int k) {
         std::string t = win;
         for (int j = 0; j < k - 1 && j < 11; ++j) {
-            t[j] = t[j] == '1' ? '2' : '1';
+            t[static_cast<size_t>(j)] = t[static_cast<size_t>(j)] == '1' ? '2' : '1';
         }
         return t;
     };

@@ -65,11 +65,12 @@ struct ScriptedUser {
 
 const std::string kName = "2000011.ORB";
 
-std::string make_file(int rows) {
-    std::string bytes =
-        file_bytes(rows, [](int k) { return k % 2 ? "10210210210" : "22222222222"; });
-    std::ofstream(kName, std::ios::binary) << bytes;
-    return bytes;
+std::string tips_of(int k) {
+    return k % 2 ? "10210210210" : "22222222222";
+}
+
+void make_file(int rows) {
+    std::ofstream(kName, std::ios::binary) << file_bytes(rows, tips_of);
 }
 
 // What the printer must receive for the file: a form feed, then every line as read by
@@ -80,7 +81,7 @@ std::string expected_print(int rows) {
         out += std::string(10, ' ') + l + "\r\n";
     }
     for (int k = 1; k <= rows; ++k) {
-        std::string line = row_line(k, k % 2 ? "10210210210" : "22222222222");
+        std::string line = row_line(k, tips_of(k));
         if (line[0] == ' ') {
             line.erase(0, 1);
         }
@@ -109,7 +110,7 @@ TEST(Printing, RowsFrom100PrintOneColumnLeft) {
     viewer::print_row_file(p, kName, user.action());
     EXPECT_EQ(p.received, expected_print(100));
     EXPECT_NE(p.received.find(std::string(10, ' ') + "100. Tipreihe:"), std::string::npos);
-    EXPECT_NE(p.received.find(std::string(10, ' ') + "\xFF" + "99. Tipreihe:"), std::string::npos);
+    EXPECT_NE(p.received.find(std::string(10, ' ') + "\xFF" + " 99. Tipreihe:"), std::string::npos);
 }
 
 TEST(Printing, RetryRepeatsOnlyTheFailedStep) {
@@ -181,14 +182,14 @@ TEST(Printing, DeletedFileIsAnOtherError) {
 TEST(Printing, RetryAfterTheFileCameBack) {
     std::remove(kName.c_str());
     FakePrinter p;
-    ScriptedUser user;
+    std::vector<int> asked;
     auto action = [&](int err) {
-        user.asked.push_back(err);
+        asked.push_back(err);
         make_file(2);
         return ErrorChoice::retry;
     };
     EXPECT_EQ(viewer::print_row_file(p, kName, action), PrintOutcome::printed);
-    EXPECT_EQ(user.asked, std::vector<int>{viewer::kFileNotFound});
+    EXPECT_EQ(asked, std::vector<int>{viewer::kFileNotFound});
     EXPECT_EQ(p.received, expected_print(2));
 }
 

@@ -25,6 +25,7 @@ struct ItemCase {
 
 TEST(ReadingRule, SplitsLinesAsTheClassicLineInputDoes) {
     const std::string ff(2, '\xFF');
+    const std::string binary("\0\x1A\x7F\x80", 4);
     const ItemCase cases[] = {
         {"empty file", "", {}},
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
@@ -42,9 +43,7 @@ TEST(ReadingRule, SplitsLinesAsTheClassicLineInputDoes) {
         {"text after closing quote dropped", "\"ab\"cd,e", {"ab", "e"}},
         {"unclosed quote ends at line end", "\"ab,c\nd", {"ab,c", "d"}},
         {"quote inside an item is text", "a\"b", {"a\"b"}},
-        {"binary bytes",
-         std::string("\0\x1A\x7F\x80", 4) + "\n",
-         {std::string("\0\x1A\x7F\x80", 4)}},
+        {"binary bytes", binary + "\n", {binary}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(split_items(c.bytes), c.items) << c.what;
@@ -65,16 +64,18 @@ TEST(ReadingRule, CutsItemsAt255Characters) {
 }
 
 TEST(ReadingRule, HugeSingleLineAndManyLines) {
-    // 5 MB without any line end: one item, read in linear time.
+    // 5 MB without any line end: one item.
     EXPECT_EQ(split_items(std::string(5'000'000, 'a')), Items{std::string(255, 'a')});
 
+    const std::string line = "\xFF\xFF 1. Tipreihe:    1  0  2  1  0  2  1  0  2  1  0";
     std::string many;
     for (int i = 0; i < 100'000; ++i) {
-        many += "\xFF\xFF 1. Tipreihe:    1  0  2  1  0  2  1  0  2  1  0\r\n";
+        many += line + "\r\n";
     }
     Items items = split_items(many);
     ASSERT_EQ(items.size(), 100'000u);
-    EXPECT_EQ(items.back(), "\xFF\xFF 1. Tipreihe:    1  0  2  1  0  2  1  0  2  1  0");
+    EXPECT_EQ(items.front(), line);
+    EXPECT_EQ(items.back(), line);
 }
 
 TEST(ReadRowFile, ReadsTheFileAndNamesItOnErrors) {
@@ -98,12 +99,10 @@ TEST(ReadRowFile, UnreadableFileIsAnError) {
     if (geteuid() == 0) {
         // root reads every file; a folder stands in for a file that cannot be read.
         ::mkdir("FOLDER.ORB", 0755);
-        viewer::RowFile f = viewer::ReadRowFile("FOLDER.ORB");
-        EXPECT_FALSE(f.ok());
+        EXPECT_FALSE(viewer::ReadRowFile("FOLDER.ORB").ok());
         return;
     }
     write("LOCKED.ORB", "x\r\n");
     ::chmod("LOCKED.ORB", 0);
-    viewer::RowFile f = viewer::ReadRowFile("LOCKED.ORB");
-    EXPECT_FALSE(f.ok());
+    EXPECT_FALSE(viewer::ReadRowFile("LOCKED.ORB").ok());
 }
