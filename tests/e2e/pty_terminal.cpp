@@ -55,6 +55,8 @@ int pc_colour(const CellColour& c, bool foreground) {
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir, int rows, int cols,
                          const std::vector<std::string>& args)
     : rows_(rows), cols_(cols) {
+    // The child changes its folder before exec: a relative program path must not break.
+    const std::string path = std::filesystem::absolute(program).string();
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
@@ -73,12 +75,12 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir,
         ::unsetenv("COLUMNS");
         ::unsetenv("ESCDELAY");
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
+        argv.push_back(const_cast<char*>(path.c_str()));
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
+        ::execv(path.c_str(), argv.data());
         _exit(127);
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -365,6 +367,29 @@ bool PtyTerminal::wait_exit(Deadline deadline) {
     }
     pump(0);
     return true;
+}
+
+bool PtyTerminal::wait_stopped(Deadline deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!exited_) {
+        int status = 0;
+        pid_t r = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (r == pid_) {
+            if (WIFSTOPPED(status)) {
+                pump(0);
+                return true;
+            }
+            exited_ = true;
+            exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            exit_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        pump(10);
+    }
+    return false;
 }
 
 termios PtyTerminal::modes() const {

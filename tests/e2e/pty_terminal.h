@@ -78,6 +78,7 @@ public:
     void resize(int rows, int cols); // TIOCSWINSZ (the kernel sends SIGWINCH)
     void hang_up();                  // closes our end, as a closed terminal window does
     bool wait_exit(Deadline deadline = 5000ms);
+    bool wait_stopped(Deadline deadline = 5000ms); // until the program is stopped (job control)
     bool exited() const { return exited_; }
     int exit_status() const { return exit_status_; } // -1 unless it exited normally
     int exit_signal() const { return exit_signal_; } // 0 unless killed by a signal

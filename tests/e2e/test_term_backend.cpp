@@ -182,6 +182,19 @@ TEST_F(TermBackendTest, StopAndContinueRedrawsAndKeepsDecoding) {
     EXPECT_EQ(next_event(), "MOUSE press 3,4 button=1 shift=0");
 }
 
+TEST_F(TermBackendTest, CtrlZGivesTheTerminalBackWhileStopped) {
+    // Sent as a signal: a child of forkpty has no job-control shell to stop it for us.
+    term->signal(SIGTSTP);
+    ASSERT_TRUE(term->wait_stopped());
+    EXPECT_TRUE(term->modes_restored());
+    term->signal(SIGCONT);
+    EXPECT_EQ(next_event(), "REDRAW");
+    EXPECT_FALSE(term->modes_restored());
+    EXPECT_EQ(term->row(1), "┌─┐ █ ░ ä ß ☺");
+    term->key(VTERM_KEY_LEFT);
+    EXPECT_EQ(next_event(), "KEY code=37 ch=0 shift=0");
+}
+
 TEST_F(TermBackendTest, TooSmallThenBackToFullSize) {
     term->resize(20, 59); // one column less than the line needs: it wraps at a blank
     ASSERT_TRUE(term->wait_for_text("vergrößern.")) << term->screen_text();

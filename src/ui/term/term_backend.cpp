@@ -526,7 +526,10 @@ void TermBackend::decode(int status, unsigned wch) {
             return;
         }
         if (auto m = function_key(k); m && m->code != 0) {
-            push(InputEvent::of(KeyEvent{m->code, 0, m->shift}));
+            // Backspace and Enter keep their control character, as when they come plain.
+            int ch =
+                (m->code == key::Backspace || m->code == key::Enter) && m->shift == 0 ? m->code : 0;
+            push(InputEvent::of(KeyEvent{m->code, ch, m->shift}));
         }
         return;
     }
