@@ -1,10 +1,15 @@
 // Every form the main menu and the forms' own menus can show, one line each.
 #include "shell/program.h"
+#include "settings/frm_control_panel.h"
+#include "settings/startup.h"
 
 namespace shell {
 
 void register_forms(Program& p) {
     (void)p;
+    p.add_form(FormId::ControlPanel,
+               [](Context& c) { return std::make_unique<settings::frmControlPanel>(c); });
+    settings::install_startup(p.main, p.ctx.app);
 }
 
 } // namespace shell

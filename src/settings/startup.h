@@ -1,0 +1,19 @@
+// What the main window does with the stored display settings: at its load it applies
+// the first 18 values of CONTROLP.INI and, when every one of them was taken, turns the
+// screen into the desktop picture; a click on its desktop does the latter again.
+#pragma once
+
+#include "shell/mdiorb.h"
+#include "ui/application.h"
+
+namespace settings {
+
+// Applies settings 0..17 from CONTROLP.INI one by one, stopping silently at the first
+// value that is missing, unreadable or refused by the settings store. Returns true
+// (after the painter call with 7) when all 18 were applied.
+bool apply_stored_settings(ui::Application& app);
+
+// Plugs the start-up and the desktop click into the main window.
+void install_startup(shell::Mdiorb& main, ui::Application& app);
+
+} // namespace settings
