@@ -1,5 +1,8 @@
 // Every form the main menu and the forms' own menus can show, one line each.
 #include "shell/program.h"
+#include "archive/archiv.h"
+#include "archive/kuehlw.h"
+#include "archive/neu_woche.h"
 #include "settings/frm_control_panel.h"
 #include "settings/startup.h"
 
@@ -7,6 +10,9 @@ namespace shell {
 
 void register_forms(Program& p) {
     (void)p;
+    p.add_form(FormId::NeuWoche, [](Context& c) { return std::make_unique<archive::NeuWoche>(c); });
+    p.add_form(FormId::Archiv, [](Context& c) { return std::make_unique<archive::Archiv>(c); });
+    p.add_form(FormId::Kuehlw, [](Context& c) { return std::make_unique<archive::Kuehlw>(c); });
     p.add_form(FormId::ControlPanel,
                [](Context& c) { return std::make_unique<settings::frmControlPanel>(c); });
     settings::install_startup(p.main, p.ctx.app);

@@ -1,0 +1,77 @@
+// Archiv: the list of every stored week of the archive with the selected week's
+// details, which can be corrected and written back to the same record.
+#pragma once
+
+#include "fileio/fileio.h"
+#include "shell/context.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text_box.h"
+
+#include <vector>
+
+namespace archive {
+
+class Archiv : public ui::Form {
+public:
+    explicit Archiv(shell::Context& ctx);
+
+    ui::Label& Bezeichnung8;
+    ui::Label& Bezeichnung10;
+    ui::Label& Bezeichnung12;
+    ui::ListBox& Liste1;
+    ui::Button& BefEdit;
+    ui::Button& BefEnd;
+    ui::Label& Bezeichnung1;
+    ui::TextBox& TxtWWJJ;
+    ui::Label& Bezeichnung11;
+    ui::TextBox& TxtTrfBld;
+    ui::TextBox& TxtTotRei;
+    ui::Label& Bezeichnung3;
+    ui::Label& Bezeichnung4;
+    ui::Label& Bezeichnung6;
+    ui::Label& Bezeichnung5;
+    ui::Label& Bezeichnung7;
+    ui::TextBox& TxtAnzGew11;
+    ui::TextBox& TxtQuo11;
+    ui::TextBox& TxtAnzGew10;
+    ui::TextBox& TxtQuo10;
+    ui::TextBox& TxtAnzGew9;
+    ui::TextBox& TxtQuo9;
+    ui::Button& BefSave;
+    ui::Button& BefBreak;
+
+    ui::MenuItem& mnuNeueWoche;
+    ui::MenuItem& mnuMenue;
+    ui::MenuItem& mnuEnde;
+
+    bool editing() const { return editing_; }
+    // Selects the line of the record at `number` (as a click would); false when the list
+    // holds no such line.
+    bool select_record(int number);
+
+private:
+    void load();
+    void set_edit_mode(bool on);
+    void show_selected();
+    void edit();
+    void save();
+    void cancel();
+    // The record number the selected line leads back to, or 0 (after a message) when
+    // nothing is selected or its number field does not name the record listed.
+    int selected_number(bool report);
+
+    shell::Context& ctx_;
+    bool editing_ = false;
+    // For each list line: where its record lies in the file, and whether the record's
+    // number field names that place.
+    std::vector<int> positions_;
+    std::vector<bool> number_ok_;
+};
+
+// A message box for a failed read or write of the archive, naming the file and the reason.
+void report_archive_error(ui::Application& app, const fileio::Error& error);
+
+} // namespace archive

@@ -1,0 +1,152 @@
+#include "archive/neu_woche.h"
+
+#include "archive/archiv.h"
+#include "archive/archive_file.h"
+#include "archive/archive_record.h"
+#include "shell/text_helpers.h"
+#include "text/cp437.h"
+
+#include <ctime>
+
+namespace archive {
+
+std::string respaced_row(std::string_view row) {
+    std::string r(row);
+    shell::ChgStr(r, " ", "");
+    std::string out;
+    for (size_t i = 0; i < r.size(); ++i) {
+        out += r[i];
+        if (i < 10) {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+std::string year_of_today() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return shell::pad_two(std::to_string((tm.tm_year + 1900) % 100));
+}
+
+NeuWoche::NeuWoche(shell::Context& ctx)
+    : Form(ctx.app, "NeuWoche", text::cp437("Toto-Elferwette:  Neu-Erfassung"), 20, 37),
+      Bezeichnung1(add<ui::Label>("Bezeichnung1", 2, 1, 1, 11, text::cp437("Veranstal.:"))),
+      Bezeichnung9(add<ui::Label>("Bezeichnung9", 1, 13, 1, 6, text::cp437(" Jahr"))),
+      TxtJahr(add<ui::TextBox>("TxtJahr", 2, 13, 1, 6)),
+      Bezeichnung2(add<ui::Label>("Bezeichnung2", 2, 22, 1, 1, "/")),
+      Bezeichnung10(add<ui::Label>("Bezeichnung10", 1, 26, 1, 5, text::cp437("Woche"))),
+      TxtWoche(add<ui::TextBox>("TxtWoche", 2, 26, 1, 5)),
+      Bezeichnung8(add<ui::Label>("Bezeichnung8", 5, 1, 1, 11, text::cp437("Totoreihe:"))),
+      TxtTotRei(add<ui::TextBox>("TxtTotRei", 4, 13, 3, 18)),
+      Bezeichnung3(add<ui::Label>("Bezeichnung3", 8, 2, 1, 12, text::cp437("Anz.Gewinner"))),
+      Bezeichnung4(add<ui::Label>("Bezeichnung4", 8, 19, 1, 12, text::cp437("Gew. Quoten"))),
+      Bezeichnung6(add<ui::Label>("Bezeichnung6", 10, 1, 1, 5, text::cp437("11er:"))),
+      Bezeichnung5(add<ui::Label>("Bezeichnung5", 11, 1, 1, 5, text::cp437("10er:"))),
+      Bezeichnung7(add<ui::Label>("Bezeichnung7", 12, 1, 1, 6, text::cp437(" 9er:"))),
+      TxtAnzGew11(add<ui::TextBox>("TxtAnzGew11", 10, 7, 1, 7)),
+      TxtQuo11(add<ui::TextBox>("TxtQuo11", 10, 19, 1, 12)),
+      TxtAnzGew10(add<ui::TextBox>("TxtAnzGew10", 11, 7, 1, 7)),
+      TxtQuo10(add<ui::TextBox>("TxtQuo10", 11, 19, 1, 12)),
+      TxtAnzGew9(add<ui::TextBox>("TxtAnzGew9", 12, 7, 1, 7)),
+      TxtQuo9(add<ui::TextBox>("TxtQuo9", 12, 19, 1, 12)),
+      BefSave(add<ui::Button>("BefSave", 14, 1, 3, 12, text::cp437("&Speichern"))),
+      BefBreak(add<ui::Button>("BefBreak", 14, 19, 3, 12, text::cp437("Be&enden"))),
+      mnuWocheEdit(menu.add("mnuWocheEdit", text::cp437("&Anzeigen/Bearbeiten"))),
+      mnuMenue(menu.add("mnuMenue", text::cp437("&Menü"))),
+      mnuEnde(menu.add("mnuEnde", text::cp437("&Ende"))), current_year(year_of_today), ctx_(ctx) {
+    int tab = 1;
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&TxtJahr), static_cast<ui::Control*>(&TxtWoche),
+          static_cast<ui::Control*>(&TxtTotRei), static_cast<ui::Control*>(&TxtAnzGew11),
+          static_cast<ui::Control*>(&TxtQuo11), static_cast<ui::Control*>(&TxtAnzGew10),
+          static_cast<ui::Control*>(&TxtQuo10), static_cast<ui::Control*>(&TxtAnzGew9),
+          static_cast<ui::Control*>(&TxtQuo9), static_cast<ui::Control*>(&BefSave),
+          static_cast<ui::Control*>(&BefBreak)}) {
+        c->set_tab_index(tab++);
+    }
+
+    on_load = [this] { load(); };
+    TxtJahr.on_lost_focus = [this] { TxtJahr.set_text(shell::normalize_year(TxtJahr.text())); };
+    TxtWoche.on_lost_focus = [this] { TxtWoche.set_text(shell::pad_two(TxtWoche.text())); };
+    TxtTotRei.on_lost_focus = [this] { TxtTotRei.set_text(respaced_row(TxtTotRei.text())); };
+    BefSave.on_click = [this] { save(); };
+    BefBreak.on_click = [this] { ctx_.app.hide(*this); };
+    mnuWocheEdit.on_click = [this] {
+        ctx_.app.hide(*this);
+        ctx_.show(shell::FormId::Archiv);
+    };
+    mnuMenue.on_click = [this] { ctx_.app.unload(*this); };
+    mnuEnde.on_click = [this] { ctx_.end_program(); };
+}
+
+void NeuWoche::load() {
+    move(2, 9);
+    TxtJahr.set_text(current_year());
+    for (ui::TextBox* t : {&TxtWoche, &TxtTotRei, &TxtAnzGew11, &TxtQuo11, &TxtAnzGew10, &TxtQuo10,
+                           &TxtAnzGew9, &TxtQuo9}) {
+        t->set_text("");
+    }
+}
+
+void NeuWoche::refuse(ui::Control& field) {
+    field.set_focus();
+    ctx_.app.beep();
+}
+
+void NeuWoche::save() {
+    if (TxtJahr.text().empty()) {
+        refuse(TxtJahr);
+        return;
+    }
+    if (TxtWoche.text().empty()) {
+        refuse(TxtWoche);
+        return;
+    }
+    shell::HitPicture hp = shell::CalcTrfBld(TxtTotRei.text());
+    if (hp.bad_row != 0) {
+        refuse(TxtTotRei);
+        return;
+    }
+    auto slot = FindSlot(TxtWoche.text(), TxtJahr.text());
+    if (!slot.ok()) {
+        report_archive_error(ctx_.app, *slot.error);
+        return;
+    }
+    if (slot.value.damaged()) {
+        report_archive_error(ctx_.app, damaged_record(slot.value.position));
+        return;
+    }
+    if (!slot.value.found()) {
+        refuse(TxtWoche);
+        return;
+    }
+    WeekFields f;
+    f.row = TxtTotRei.text();
+    f.hit_picture = hp.picture;
+    f.winners11 = TxtAnzGew11.text();
+    f.payout11 = TxtQuo11.text();
+    f.winners10 = TxtAnzGew10.text();
+    f.payout10 = TxtQuo10.text();
+    f.winners9 = TxtAnzGew9.text();
+    f.payout9 = TxtQuo9.text();
+    int number = slot.value.number;
+    std::string rec = build_fresh(TxtWoche.text(), TxtJahr.text(), f, number);
+    if (auto err = WriteRecord(number, rec)) {
+        // Every field keeps what was typed, so the save can be tried again.
+        report_archive_error(ctx_.app, *err);
+        return;
+    }
+    // The browser reads the file afresh, then shows the week just stored.
+    if (ctx_.is_loaded(shell::FormId::Archiv)) {
+        ctx_.unload(shell::FormId::Archiv);
+    }
+    ctx_.app.hide(*this);
+    ctx_.show(shell::FormId::Archiv);
+    if (auto* browser = dynamic_cast<Archiv*>(ctx_.form(shell::FormId::Archiv))) {
+        browser->select_record(number);
+    }
+}
+
+} // namespace archive
