@@ -109,14 +109,16 @@ bool exists(const std::string& name) {
 
 std::optional<Error> read_file(const std::string& name, std::string& out, size_t limit) {
     out.clear();
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe under the name must not hang the program.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return error_of(name, errno);
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
-        return error_of(name, EISDIR);
+        return dir ? error_of(name, EISDIR) : Error{name, text::cp437("keine gewöhnliche Datei")};
     }
     char buf[65536];
     for (;;) {

@@ -57,14 +57,16 @@ void Screen::shade(int row, int col) {
     }
 }
 
-std::string Screen::row_text(int row) const {
+std::string Screen::row_bytes(int row) const {
     std::string bytes;
     bytes.reserve(size_t(cols_));
     for (int c = 0; c < cols_; ++c) {
         bytes.push_back(static_cast<char>(at(row, c).ch));
     }
-    return text::to_utf8(bytes);
+    return bytes;
 }
+
+std::string Screen::row_text(int row) const { return text::to_utf8(row_bytes(row)); }
 
 std::string Screen::row_colors(int row) const {
     static const char* hex = "0123456789abcdef";

@@ -55,6 +55,7 @@ public:
     // Tests: the rows as UTF-8 text, and one row's colours as hex digits "fb" per cell.
     std::string to_string() const;
     std::string row_text(int row) const;
+    std::string row_bytes(int row) const; // the code page 437 bytes of one row
     std::string row_colors(int row) const;
 
     bool operator==(const Screen& o) const {

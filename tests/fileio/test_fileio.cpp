@@ -82,6 +82,14 @@ TEST_F(FileioTest, RemoveAndReadErrors) {
     EXPECT_FALSE(fileio::read_file("BIG", s, 100).has_value());
 }
 
+TEST_F(FileioTest, ReadingANamedPipeOrFolderFailsAtOnce) {
+    ASSERT_EQ(::mkfifo("PIPE.ORB", 0644), 0);
+    fs::create_directory("DIR.ORB");
+    std::string s;
+    EXPECT_TRUE(fileio::read_file("PIPE.ORB", s).has_value());
+    EXPECT_TRUE(fileio::read_file("DIR.ORB", s).has_value());
+}
+
 TEST_F(FileioTest, OutputFileWritesAndChecks) {
     fileio::OutputFile f;
     ASSERT_FALSE(f.create("ORBREIH.TMP").has_value());

@@ -320,19 +320,27 @@ TermBackend::TermBackend() {
     fflush(stdout);
 
     if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 257) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 256) {
             colour_depth_ = 16;
-            for (int fg = 0; fg < 16; ++fg) {
-                for (int bg = 0; bg < 16; ++bg) {
-                    init_pair(short(1 + fg * 16 + bg), short(kAnsiOfPc[fg & 7] + (fg & 8)),
-                              short(kAnsiOfPc[bg & 7] + (bg & 8)));
-                }
-            }
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 65) {
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
             colour_depth_ = 8;
-            for (int fg = 0; fg < 8; ++fg) {
-                for (int bg = 0; bg < 8; ++bg) {
-                    init_pair(short(1 + fg * 8 + bg), kAnsiOfPc[fg], kAnsiOfPc[bg]);
+        }
+        const int n = colour_depth_;
+        const int combos = n * n;
+        // Pair 0 cannot be redefined with init_pair. When the terminal has a pair to spare,
+        // every combination gets its own; when it has exactly one per combination (xterm:
+        // 8 colours, 64 pairs), light grey on black becomes pair 0 through
+        // assume_default_colors and black on black takes its number.
+        pair_offset_ = COLOR_PAIRS > combos ? 1 : 0;
+        if (n > 0 && pair_offset_ == 0) {
+            assume_default_colors(kAnsiOfPc[LightGray], kAnsiOfPc[Black]);
+        }
+        for (int fg = 0; fg < n; ++fg) {
+            for (int bg = 0; bg < n; ++bg) {
+                short p = pair_of(fg, bg);
+                if (p != 0) {
+                    init_pair(p, short(kAnsiOfPc[fg & 7] + (fg & 8)),
+                              short(kAnsiOfPc[bg & 7] + (bg & 8)));
                 }
             }
         }
@@ -549,6 +557,11 @@ void TermBackend::decode(int status, unsigned wch) {
             return;
         }
     }
+    if (c == 26 && extra == 0) {
+        // Ctrl+Z: in raw mode the terminal sends the byte instead of SIGTSTP.
+        suspend();
+        return;
+    }
     if (auto k = char_key(c, extra)) {
         push(InputEvent::of(*k));
     }
@@ -606,13 +619,20 @@ void TermBackend::decode_mouse() {
 }
 
 short TermBackend::pair_of(int fg, int bg) const {
-    if (colour_depth_ == 16) {
-        return short(1 + fg * 16 + bg);
+    const int n = colour_depth_;
+    if (n == 0) {
+        return 0;
     }
-    if (colour_depth_ == 8) {
-        return short(1 + (fg & 7) * 8 + (bg & 7));
+    if (n == 8) {
+        fg &= 7; // bright foregrounds show as bold, bright backgrounds are dropped
+        bg &= 7;
     }
-    return 0;
+    int k = fg * n + bg;
+    if (pair_offset_ == 1) {
+        return short(k + 1);
+    }
+    const int grey_on_black = LightGray * n + Black;
+    return short(k == grey_on_black ? 0 : k == 0 ? grey_on_black : k);
 }
 
 void TermBackend::present(const Screen& screen) {

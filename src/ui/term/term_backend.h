@@ -28,7 +28,7 @@ public:
     // Leaves curses mode for good: mouse reporting off, tty modes back. Safe to call twice.
     void restore();
 
-    // Bytes of colour support in use: 16 (one pair per combination), 8 (bold for bright) or 0.
+    // Colours in use: 16 (one pair per combination), 8 (bold for bright) or 0.
     int colour_depth() const { return colour_depth_; }
 
 private:
@@ -46,6 +46,7 @@ private:
     std::optional<Screen> shown_; // what the terminal shows now; empty forces a full draw
     bool active_ = false;
     int colour_depth_ = 0;
+    int pair_offset_ = 1; // 1: pair numbers from 1; 0: grey on black is pair 0
     int idle_reads_ = 0;
 };
 

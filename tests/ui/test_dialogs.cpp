@@ -1,0 +1,63 @@
+// Message and input boxes, answered by script and worked by keys.
+#include "ui/headless.h"
+#include "ui/input_box.h"
+#include "ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(Dialogs, ScriptedAnswersAreRecorded) {
+    Driver d;
+    d.answer(MsgResult::No);
+    EXPECT_EQ(message_box(d.app, "Frage?", "Titel", MsgButtons::YesNo), MsgResult::No);
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(d.dialogs[0].title, "Titel");
+    d.answer_input("19:30");
+    EXPECT_EQ(input_box(d.app, "Zeit?", "Weckzeit", "7:00"), "19:30");
+    d.cancel_input();
+    bool cancelled = false;
+    EXPECT_EQ(input_box(d.app, "Zeit?", "Weckzeit", "7:00", &cancelled), "");
+    EXPECT_TRUE(cancelled);
+    EXPECT_THROW(message_box(d.app, "ohne Antwort"), HeadlessStarved);
+}
+
+TEST(Dialogs, WorkedByKeysAsWindows) {
+    struct Case {
+        MsgButtons buttons;
+        std::vector<int> keys;
+        MsgResult expected;
+    } cases[] = {
+        {MsgButtons::OkCancel, {key::Enter}, MsgResult::Ok},
+        {MsgButtons::OkCancel, {key::Escape}, MsgResult::Cancel},
+        {MsgButtons::OkCancel, {key::Tab, key::Enter}, MsgResult::Cancel},
+        {MsgButtons::YesNo, {key::Right, key::Space}, MsgResult::No},
+        {MsgButtons::YesNoCancel, {key::Escape}, MsgResult::Cancel},
+        {MsgButtons::RetryCancel, {key::Enter}, MsgResult::Retry},
+    };
+    for (const auto& c : cases) {
+        Driver d;
+        for (int k : c.keys) {
+            d.queue_key(k);
+        }
+        EXPECT_EQ(message_box(d.app, "Text\r\nzweite Zeile", "T", c.buttons), c.expected)
+            << "buttons " << static_cast<int>(c.buttons);
+    }
+    Driver d;
+    d.queue_key('J', kAlt);
+    EXPECT_EQ(message_box(d.app, "Speichern?", "T", MsgButtons::YesNo), MsgResult::Yes);
+}
+
+TEST(Dialogs, InputBoxTypingReplacesTheProposal) {
+    Driver d;
+    for (char c : std::string("abc")) {
+        KeyEvent k;
+        k.ch = c;
+        k.code = std::toupper(c);
+        d.backend.queue(InputEvent::of(k));
+    }
+    d.queue_key(key::Enter);
+    EXPECT_EQ(input_box(d.app, "Geben Sie die Zeit ein.", "Weckzeit", "7:30:00 PM"), "abc");
+    d.queue_key(key::Escape);
+    EXPECT_EQ(input_box(d.app, "x", "y", "z"), "");
+}
