@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +176,21 @@ protected:
         return got;
     }
 
+    // The number of jobs the service has finished, waiting a while for `at_least`.
+    int completed_jobs(int at_least) {
+        std::string out = (dir_ / "jobs.txt").string();
+        std::string command = "lpstat -h " + socket_ + " -W completed -o TESTQ >" + out + " 2>&1";
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int n = 0;
+        do {
+            std::system(command.c_str());
+            std::string list = slurp(out);
+            n = static_cast<int>(std::count(list.begin(), list.end(), '\n'));
+        } while (n < at_least && std::chrono::steady_clock::now() < deadline &&
+                 (std::this_thread::sleep_for(std::chrono::milliseconds(50)), true));
+        return n;
+    }
+
     // The end of the service's log, to show why a job did not arrive.
     std::string log_tail() {
         std::string log = slurp(dir_ / "logs/error_log");
@@ -215,8 +232,24 @@ TEST_F(CupsPrint, RawJobReachesTheDeviceAndStateMapsToErrorNumbers) {
     EXPECT_TRUE(printer.pending().empty());
     EXPECT_EQ(device_bytes(expected.size()), expected) << log_tail();
 
-    // A queue that refuses jobs, and a stopped one, are "not ready".
+    // A job refused at its end keeps its bytes; the retry sends it once, whole.
     std::string h = " -h " + socket_;
+    ASSERT_EQ(completed_jobs(1), 1);
+    std::remove(device_.c_str());
+    viewer::CupsPrinter again(socket_);
+    ASSERT_EQ(again.start_page(), 0);
+    for (const auto& l : lines) {
+        ASSERT_EQ(again.print_line(std::string(10, ' ') + l), 0);
+    }
+    ASSERT_EQ(run("cupsreject" + h + " TESTQ"), 0);
+    EXPECT_EQ(again.end_job(), viewer::kPrinterNotReady);
+    EXPECT_EQ(again.pending(), expected);
+    ASSERT_EQ(run("cupsaccept" + h + " TESTQ"), 0);
+    EXPECT_EQ(again.end_job(), 0);
+    EXPECT_EQ(device_bytes(expected.size()), expected) << log_tail();
+    EXPECT_EQ(completed_jobs(2), 2) << "the refused attempt left no job behind";
+
+    // A queue that refuses jobs, and a stopped one, are "not ready".
     ASSERT_EQ(run("cupsreject" + h + " TESTQ"), 0);
     EXPECT_EQ(viewer::CupsPrinter(socket_).start_page(), viewer::kPrinterNotReady);
     ASSERT_EQ(run("cupsaccept" + h + " TESTQ"), 0);
