@@ -37,10 +37,11 @@ void DisplaySettings::set(int index, int value) {
     } else if (value < 0 || value > 15) {
         throw SettingError("colour out of range");
     }
-    values_[size_t(index)] = stored;
     if (index == setting::DesktopPattern && stored == 0 && capture) {
+        // Taken while the old desktop is still in force: the screen as it is shown now.
         picture_ = capture();
     }
+    values_[size_t(index)] = stored;
     if (on_change) {
         on_change();
     }

@@ -90,6 +90,13 @@ TEST_F(Painter, ClickOnTheDesktopFreezesItAsPicture) {
     EXPECT_EQ(cell(12, 3), (ui::Cell{176, 7, 0}));
 }
 
+TEST_F(Painter, PatternZeroTakesTheScreenAsItWasShown) {
+    start();
+    driver->app.settings().set(ui::setting::DesktopPattern, 0);
+    driver->pump();
+    EXPECT_EQ(cell(12, 3), (ui::Cell{176, 7, 0}));
+}
+
 TEST_F(Painter, OtherPatternsOnlyTakeTheDesktopAsItIs) {
     start();
     for (int pattern : {0, 4, 7, -1}) {
