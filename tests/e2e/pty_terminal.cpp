@@ -53,7 +53,7 @@ int pc_colour(const CellColour& c, bool foreground) {
 }
 
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir, int rows, int cols,
-                         const std::vector<std::string>& args)
+                         const std::vector<std::string>& args, const std::string& term_type)
     : rows_(rows), cols_(cols) {
     // The child changes its folder before exec: a relative program path must not break.
     const std::string path = std::filesystem::absolute(program).string();
@@ -68,7 +68,7 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir,
         if (::chdir(workdir.c_str()) != 0) {
             _exit(126);
         }
-        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("TERM", term_type.c_str(), 1);
         ::setenv("LANG", "C.UTF-8", 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::unsetenv("LINES");

@@ -82,6 +82,13 @@ TEST_F(TermBackendTest, KeysDecodeToOurCodes) {
         {"Space", [](PtyTerminal& t) { t.unichar(' '); }, "KEY code=32 ch=32 shift=0"},
         {"ä typed", [](PtyTerminal& t) { t.type("ä"); }, "KEY code=0 ch=132 shift=0"},
         {"ß typed", [](PtyTerminal& t) { t.type("ß"); }, "KEY code=0 ch=225 shift=0"},
+        {"Alt+Shift+O", [](PtyTerminal& t) { t.unichar('O', VTERM_MOD_ALT); },
+         "KEY code=79 ch=0 shift=5"},
+        {"Shift+F5", [](PtyTerminal& t) { t.fkey(5, VTERM_MOD_SHIFT); },
+         "KEY code=116 ch=0 shift=1"},
+        {"Alt+F4", [](PtyTerminal& t) { t.fkey(4, VTERM_MOD_ALT); }, "KEY code=115 ch=0 shift=4"},
+        {"Ctrl+Home", [](PtyTerminal& t) { t.key(VTERM_KEY_HOME, VTERM_MOD_CTRL); },
+         "KEY code=36 ch=0 shift=2"},
         {"Ctrl+A", [](PtyTerminal& t) { t.unichar('a', VTERM_MOD_CTRL); },
          "KEY code=65 ch=0 shift=2"},
     };
@@ -183,16 +190,42 @@ TEST_F(TermBackendTest, StopAndContinueRedrawsAndKeepsDecoding) {
 }
 
 TEST_F(TermBackendTest, CtrlZGivesTheTerminalBackWhileStopped) {
-    // Sent as a signal: a child of forkpty has no job-control shell to stop it for us.
-    term->signal(SIGTSTP);
-    ASSERT_TRUE(term->wait_stopped());
-    EXPECT_TRUE(term->modes_restored());
-    term->signal(SIGCONT);
-    EXPECT_EQ(next_event(), "REDRAW");
-    EXPECT_FALSE(term->modes_restored());
-    EXPECT_EQ(term->row(1), "┌─┐ █ ░ ä ß ☺");
-    term->key(VTERM_KEY_LEFT);
-    EXPECT_EQ(next_event(), "KEY code=37 ch=0 shift=0");
+    // Raw mode brings Ctrl+Z as a byte; SIGTSTP from elsewhere must do the same.
+    const std::pair<const char*, void (*)(PtyTerminal&)> ways[] = {
+        {"Ctrl+Z typed", [](PtyTerminal& t) { t.unichar('z', VTERM_MOD_CTRL); }},
+        {"SIGTSTP", [](PtyTerminal& t) { t.signal(SIGTSTP); }},
+    };
+    for (auto [name, stop] : ways) {
+        stop(*term);
+        ASSERT_TRUE(term->wait_stopped()) << name;
+        EXPECT_TRUE(term->modes_restored()) << name;
+        EXPECT_FALSE(term->contains("term_probe")) << name; // the normal screen while stopped
+        term->signal(SIGCONT);
+        EXPECT_EQ(next_event(), "REDRAW") << name;
+        EXPECT_FALSE(term->modes_restored()) << name;
+        EXPECT_TRUE(term->wait_for([&] { return term->row(1) == "┌─┐ █ ░ ä ß ☺"; })) << name;
+        term->key(VTERM_KEY_LEFT);
+        EXPECT_EQ(next_event(), "KEY code=37 ch=0 shift=0") << name;
+        // A second REDRAW for the same stop would shift every later event by one.
+        term->unichar('x');
+        EXPECT_EQ(next_event(), "KEY code=88 ch=120 shift=0") << name;
+    }
+}
+
+TEST(TermBackendEightColours, BrightForegroundIsBoldAndBrightBackgroundDropped) {
+    e2e::TempDir dir;
+    PtyTerminal term(TERM_PROBE, dir.path(), 25, 80, {}, "xterm"); // 8 colours, 64 pairs
+    ASSERT_TRUE(started(term)) << term.screen_text();
+    auto title = term.cell(0, 0); // yellow on blue
+    EXPECT_EQ(e2e::pc_colour(title.fg, true), 6);
+    EXPECT_TRUE(title.bold);
+    EXPECT_EQ(e2e::pc_colour(title.bg, false), 1);
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(e2e::pc_colour(term.cell(3, c).bg, false), c & 7) << "background " << c;
+        EXPECT_EQ(e2e::pc_colour(term.cell(4, c).fg, true), c & 7) << "foreground " << c;
+        EXPECT_EQ(term.cell(4, c).bold, c >= 8) << "foreground " << c;
+    }
+    EXPECT_EQ(term.row(1), "┌─┐ █ ░ ä ß ☺");
 }
 
 TEST_F(TermBackendTest, TooSmallThenBackToFullSize) {

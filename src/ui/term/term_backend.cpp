@@ -463,7 +463,11 @@ void TermBackend::handle_signal(int sig) {
         suspend();
         break;
     case SIGCONT:
-        resume();
+        if (cont_expected_) {
+            cont_expected_ = false; // the wake-up of our own stop: suspend() resumed already
+        } else {
+            resume();
+        }
         break;
     default:
         push(InputEvent::of(InputEvent::Type::Quit));
@@ -486,15 +490,12 @@ void TermBackend::suspend() {
     putp(kMouseOff);
     fflush(stdout);
     endwin();
+    cont_expected_ = true;
     ::kill(::getpid(), SIGSTOP);
-    // Running again; the SIGCONT that woke us is handled as a resume in the pipe.
     resume();
 }
 
 void TermBackend::resume() {
-    if (!pending_.empty() && pending_.back().type == InputEvent::Type::Redraw) {
-        return; // already resumed for this stop
-    }
     reset_prog_mode();
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     putp("\033[?1002h");

@@ -48,6 +48,7 @@ private:
     int colour_depth_ = 0;
     int pair_offset_ = 1; // 1: pair numbers from 1; 0: grey on black is pair 0
     int idle_reads_ = 0;
+    bool cont_expected_ = false; // a SIGCONT is on its way for a stop of our own
 };
 
 } // namespace ui::term
