@@ -112,14 +112,4 @@ protected:
     }
     std::string home_, dir_;
 };
-                if (lstat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                    rmdir(n.c_str());
-                } else {
-                    unlink(n.c_str());
-                }
-            }
-        }
-    }
-};
-
 } // namespace archive_test
