@@ -1,0 +1,44 @@
+#!/bin/sh
+# Pictures of the real program for the README: runs the built quintor in tmux at 80 x 25,
+# in a fresh folder per picture, and turns the captured screen (text and colours) into
+# SVG files of coloured character cells under docs/:
+#   screen_main.svg     the main window with the built-in display settings
+#   screen_logo.svg, screen_bricks.svg, screen_windows.svg
+#                       after choosing that wallpaper in "Farben" and OK
+# Usage: scripts/screenshots.sh [path to quintor]   (default build/quintor)
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$here/build/quintor}
+bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+out=$here/docs
+mkdir -p "$out"
+session=quintor-shots-$$
+
+shot() { # name, number of Down presses in the wallpaper list (0: no dialog)
+    dir=$(mktemp -d)
+    tmux new-session -d -s "$session" -x 80 -y 25 -c "$dir" "$bin"
+    sleep 0.5
+    if [ "$2" -gt 0 ]; then
+        tmux send-keys -t "$session" M-f
+        sleep 0.3
+        tmux send-keys -t "$session" M-i
+        i=0
+        while [ $i -lt "$2" ]; do
+            tmux send-keys -t "$session" Down
+            sleep 0.2
+            i=$((i + 1))
+        done
+        tmux send-keys -t "$session" Tab Enter
+        sleep 0.5
+    fi
+    tmux capture-pane -t "$session" -e -p > "$dir/screen.ansi"
+    tmux kill-session -t "$session"
+    python3 "$here/scripts/ansi_to_svg.py" < "$dir/screen.ansi" > "$out/$1.svg"
+    rm -rf "$dir"
+    echo "$out/$1.svg"
+}
+
+shot screen_main 0
+shot screen_logo 5
+shot screen_bricks 6
+shot screen_windows 7
