@@ -53,7 +53,8 @@ int pc_colour(const CellColour& c, bool foreground) {
 }
 
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir, int rows, int cols,
-                         const std::vector<std::string>& args, const std::string& term_type)
+                         const std::vector<std::string>& args, const std::string& term_type,
+                         const std::vector<int>& blocked)
     : rows_(rows), cols_(cols) {
     // The child changes its folder before exec: a relative program path must not break.
     const std::string path = std::filesystem::absolute(program).string();
@@ -68,6 +69,12 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir,
         if (::chdir(workdir.c_str()) != 0) {
             _exit(126);
         }
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : blocked) {
+            sigaddset(&set, sig);
+        }
+        ::sigprocmask(SIG_BLOCK, &set, nullptr);
         ::setenv("TERM", term_type.c_str(), 1);
         ::setenv("LANG", "C.UTF-8", 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);

@@ -178,6 +178,16 @@ TEST_F(TermBackendTest, HangUpEndsTheProgram) {
     EXPECT_EQ(term->exit_status(), 0);
 }
 
+TEST(TermBackendGone, ClosedTerminalWithoutHangUpSignalEndsTheProgram) {
+    // SIGHUP blocked: only the dead terminal itself can tell the program to end.
+    e2e::TempDir dir;
+    PtyTerminal term(TERM_PROBE, dir.path(), 25, 80, {}, "xterm-256color", {SIGHUP});
+    ASSERT_TRUE(started(term));
+    term.hang_up();
+    ASSERT_TRUE(term.wait_exit());
+    EXPECT_EQ(term.exit_status(), 0);
+}
+
 TEST_F(TermBackendTest, StopAndContinueRedrawsAndKeepsDecoding) {
     term->signal(SIGSTOP);
     term->signal(SIGCONT);
