@@ -1,0 +1,381 @@
+#include "accessories/calculator.h"
+
+#include "text/cp437.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+namespace accessories {
+
+namespace {
+
+const char* const kOperatorCaptions[] = {"+", "-", "*", "/", "="};
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+CalcAction calc_key_action(int key) {
+    using K = CalcAction::Kind;
+    if (key >= '0' && key <= '9') {
+        return {K::Digit, key - '0'};
+    }
+    switch (key) {
+    case 8:
+        return {K::ClearEntry, 0};
+    case 13:
+        return {K::Operator, 4};
+    case 27:
+        return {K::Clear, 0};
+    case '%':
+        return {K::Percent, 0};
+    case '*':
+        return {K::Operator, 2};
+    case '+':
+        return {K::Operator, 0};
+    case '-':
+        return {K::Operator, 1};
+    case ',':
+    case '.':
+        return {K::Decimal, 0};
+    case '/':
+        return {K::Operator, 3};
+    case '=':
+        return {K::Operator, 4};
+    default:
+        return {K::Beep, 0};
+    }
+}
+
+double read_number(std::string_view readout, char separator) {
+    std::string s(readout);
+    if (separator == ',') {
+        if (auto pos = s.find(','); pos != std::string::npos) {
+            s[pos] = '.';
+        }
+    }
+    // Collect the longest leading number in the form std::from_chars reads
+    // (no '+' sign, 'e' for the exponent).
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    std::string number;
+    std::size_t mantissa_digits = 0;
+    while (i < s.size() && is_digit(s[i])) {
+        number += s[i++];
+        ++mantissa_digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (i < s.size() && is_digit(s[i])) {
+            number += s[i++];
+            ++mantissa_digits;
+        }
+    }
+    if (mantissa_digits == 0) {
+        return 0.0;
+    }
+    if (i < s.size() && (s[i] == 'D' || s[i] == 'd' || s[i] == 'E' || s[i] == 'e')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            if (s[j] == '-') {
+                exponent += '-';
+            }
+            ++j;
+        }
+        if (j < s.size() && is_digit(s[j])) {
+            while (j < s.size() && is_digit(s[j])) {
+                exponent += s[j++];
+            }
+            number += exponent;
+        }
+    }
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Decide between overflow and underflow by the decimal exponent of the text.
+        std::size_t epos = number.find('e');
+        std::string mant = number.substr(0, epos);
+        long long exp10 = 0;
+        if (epos != std::string::npos) {
+            std::string_view e(number);
+            e.remove_prefix(epos + 1);
+            bool eneg = !e.empty() && e[0] == '-';
+            if (eneg) {
+                e.remove_prefix(1);
+            }
+            for (char c : e) {
+                exp10 = exp10 * 10 + (c - '0');
+                if (exp10 > 100000) {
+                    break;
+                }
+            }
+            if (eneg) {
+                exp10 = -exp10;
+            }
+        }
+        // Position of the first nonzero digit relative to the point.
+        long long int_digits = 0;
+        bool seen_point = false;
+        long long lead = 0;
+        bool found = false;
+        for (char c : mant) {
+            if (c == '.') {
+                seen_point = true;
+                continue;
+            }
+            if (!seen_point) {
+                ++int_digits;
+            }
+            if (!found) {
+                if (c != '0') {
+                    found = true;
+                } else {
+                    ++lead;
+                }
+            }
+        }
+        long long magnitude = int_digits - lead + exp10;
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string format_result(double value, char separator) {
+    std::string out;
+    if (std::isnan(value) || std::isinf(value)) {
+        out = (std::isinf(value) && value < 0) ? "-" : "";
+        out += text::cp437("Überlauf");
+        return out;
+    }
+    if (value == 0.0) {
+        return "0";
+    }
+    char buf[64];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    (void)ec;
+    // buf holds the shortest form that reads back as the same value: d.ddde[+-]xx
+    std::string digits;
+    const char* p = buf;
+    while (p < end && *p != 'e') {
+        if (is_digit(*p)) {
+            digits += *p;
+        }
+        ++p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+
+    if (digits.size() > 15) {
+        bool round_up = digits[15] >= '5';
+        digits.resize(15);
+        if (round_up) {
+            int k = 14;
+            while (k >= 0 && digits[k] == '9') {
+                digits[k] = '0';
+                --k;
+            }
+            if (k >= 0) {
+                ++digits[k];
+            } else {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++exponent;
+            }
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    const int n = static_cast<int>(digits.size());
+    const int last_exponent = exponent - (n - 1);
+
+    if (value < 0) {
+        out += '-';
+    }
+    if (exponent + 1 <= 15 && last_exponent >= -15 && last_exponent <= 15) {
+        if (exponent >= 0) {
+            for (int k = 0; k <= exponent; ++k) {
+                out += k < n ? digits[k] : '0';
+            }
+            if (n > exponent + 1) {
+                out += '.';
+                out.append(digits, exponent + 1, std::string::npos);
+            }
+        } else {
+            out += '.';
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        }
+    } else {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
+        out += 'D';
+        out += exponent < 0 ? '-' : '+';
+        int a = exponent < 0 ? -exponent : exponent;
+        if (a < 10) {
+            out += '0';
+        }
+        out += std::to_string(a);
+    }
+    if (separator == ',') {
+        if (auto pos = out.find('.'); pos != std::string::npos) {
+            out[pos] = ',';
+        }
+    }
+    return out;
+}
+
+char decimal_separator_of(const std::locale& locale) {
+    std::ostringstream s;
+    s.imbue(locale);
+    s << 1.5;
+    return s.str().find(',') != std::string::npos ? ',' : '.';
+}
+
+char system_decimal_separator() {
+    try {
+        return decimal_separator_of(std::locale(""));
+    } catch (const std::exception&) {
+        return '.';
+    }
+}
+
+const std::string& calc_title() {
+    static const std::string t = text::cp437("Taschenrechner");
+    return t;
+}
+
+const std::string& calc_division_by_zero_text() {
+    static const std::string t = text::cp437("Division durch Null nicht möglich");
+    return t;
+}
+
+void Calculator::load(char separator) {
+    point_typed_ = false;
+    operand_count_ = 0;
+    entry_state_ = EntryState::None;
+    pending_op_.clear();
+    separator_ = separator == ',' ? ',' : '.';
+    readout_ = "0";
+}
+
+CalcOutcome Calculator::apply(const CalcAction& action) {
+    using K = CalcAction::Kind;
+    switch (action.kind) {
+    case K::Digit:
+        digit(action.arg);
+        return CalcOutcome::Done;
+    case K::Decimal:
+        decimal();
+        return CalcOutcome::Done;
+    case K::Operator:
+        return op(action.arg);
+    case K::Percent:
+        percent();
+        return CalcOutcome::Done;
+    case K::ClearEntry:
+        clear_entry();
+        return CalcOutcome::Done;
+    case K::Clear:
+        clear();
+        return CalcOutcome::Done;
+    case K::Beep:
+        break;
+    }
+    return CalcOutcome::Beep;
+}
+
+void Calculator::digit(int d) {
+    if (d < 0 || d > 9) {
+        return;
+    }
+    if (entry_state_ != EntryState::Nums) {
+        readout_.clear();
+        point_typed_ = false;
+    }
+    readout_ += static_cast<char>('0' + d);
+    entry_state_ = EntryState::Nums;
+}
+
+void Calculator::decimal() {
+    if (entry_state_ != EntryState::Nums) {
+        readout_ = std::string("0") + separator_;
+    } else if (!point_typed_) {
+        readout_ += separator_;
+    }
+    point_typed_ = true;
+    entry_state_ = EntryState::Nums;
+}
+
+CalcOutcome Calculator::op(int index) {
+    if (index < 0 || index > 4) {
+        return CalcOutcome::Beep;
+    }
+    CalcOutcome outcome = CalcOutcome::Done;
+    if (entry_state_ == EntryState::Nums) {
+        ++operand_count_;
+    }
+    const double value = read_number(readout_, separator_);
+    if (operand_count_ == 1) {
+        accumulator_ = value;
+    } else if (operand_count_ == 2) {
+        operand_ = value;
+        if (pending_op_ == "+") {
+            accumulator_ += operand_;
+        } else if (pending_op_ == "-") {
+            accumulator_ -= operand_;
+        } else if (pending_op_ == "*") {
+            accumulator_ *= operand_;
+        } else if (pending_op_ == "/") {
+            if (operand_ == 0.0) {
+                outcome = CalcOutcome::DivisionByZero;
+            } else {
+                accumulator_ /= operand_;
+            }
+        } else if (pending_op_ == "=") {
+            accumulator_ = operand_;
+        }
+        readout_ = format_result(accumulator_, separator_);
+        operand_count_ = 1;
+    }
+    entry_state_ = EntryState::Ops;
+    pending_op_ = kOperatorCaptions[index];
+    return outcome;
+}
+
+void Calculator::percent() {
+    readout_ = format_result(read_number(readout_, separator_) * accumulator_ / 100.0, separator_);
+}
+
+void Calculator::clear_entry() {
+    readout_ = "0";
+    point_typed_ = false;
+    entry_state_ = EntryState::CE;
+}
+
+void Calculator::clear() {
+    readout_ = "0";
+    point_typed_ = false;
+    operand_count_ = 0;
+    entry_state_ = EntryState::None;
+    pending_op_.clear();
+}
+
+} // namespace accessories
