@@ -212,6 +212,15 @@ std::optional<Error> remove_file(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<Error> remove_unless_read_only(const std::string& name) {
+    struct stat st{};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return Error{name, text::cp437("Datei ist schreibgeschützt")};
+    }
+    return remove_file(name);
+}
+
 OutputFile::~OutputFile() {
     if (fd_ >= 0) {
         ::close(fd_);

@@ -37,6 +37,11 @@ std::optional<Error> rename_replace(const std::string& from, const std::string& 
 // Deletes a file; a file that does not exist is no error.
 std::optional<Error> remove_file(const std::string& name);
 
+// Deletes a file the user chose, as a DOS program would: a file without any write
+// permission is read-only and refused ("Datei ist schreibgeschützt"), even for a user
+// whom the system would let delete it. A file that does not exist is no error.
+std::optional<Error> remove_unless_read_only(const std::string& name);
+
 bool exists(const std::string& name);
 
 // A file written line by line, every write checked (short writes, EINTR).

@@ -6,6 +6,8 @@
 #include "settings/frm_control_panel.h"
 #include "settings/startup.h"
 
+#include "viewer/showreih.h"
+#include "viewer/showreih.h"
 namespace shell {
 
 void register_forms(Program& p) {
@@ -17,5 +19,7 @@ void register_forms(Program& p) {
                [](Context& c) { return std::make_unique<settings::frmControlPanel>(c); });
     settings::install_startup(p.main, p.ctx.app);
 }
+    p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
 
+    p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/mdiorb.h"
 
+#include "shell/file_commands.h"
 #include "text/cp437.h"
 #include "ui/application.h"
 
@@ -24,6 +25,8 @@ Mdiorb::Mdiorb(Context& ctx)
       ctx_(ctx) {
     move(2, 14);
     mnuReihenErstellen.on_click = [this] { ctx_.show(FormId::ReihenErstellen); };
+    mnuReihenAnzeigen.on_click = [this] { show_row_file(ctx_); };
+    mnuReihenLoeschen.on_click = [this] { delete_row_files(ctx_); };
     mnuWocheEdit.on_click = [this] { ctx_.show(FormId::Archiv); };
     mnuNeueWoche.on_click = [this] { ctx_.show(FormId::NeuWoche); };
     mnuTrfVgl.on_click = [this] { ctx_.show(FormId::Kuehlw); };

@@ -100,3 +100,19 @@ TEST_F(FileioTest, OutputFileWritesAndChecks) {
     fileio::OutputFile g;
     EXPECT_TRUE(g.create("NOFOLDER/X.TMP").has_value());
 }
+
+TEST_F(FileioTest, UserDeleteRefusesReadOnlyFilesAndKeepsThem) {
+    ASSERT_FALSE(fileio::write_file_atomic("RO.ORB", "x").has_value());
+    ASSERT_FALSE(fileio::write_file_atomic("RW.ORB", "x").has_value());
+    fs::permissions("RO.ORB", fs::perms::owner_read | fs::perms::group_read);
+    auto err = fileio::remove_unless_read_only("RO.ORB");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->file, "RO.ORB");
+    EXPECT_EQ(err->reason, "Datei ist schreibgesch\x81tzt");
+    EXPECT_TRUE(fileio::exists("RO.ORB"));
+    EXPECT_FALSE(fileio::remove_unless_read_only("RW.ORB").has_value());
+    EXPECT_FALSE(fileio::exists("RW.ORB"));
+    EXPECT_FALSE(fileio::remove_unless_read_only("MISSING.ORB").has_value());
+    fs::create_directory("DIR.ORB");
+    EXPECT_TRUE(fileio::remove_unless_read_only("DIR.ORB").has_value());
+}

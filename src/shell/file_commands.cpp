@@ -1,0 +1,61 @@
+#include "shell/file_commands.h"
+
+#include "fileio/fileio.h"
+#include "text/cp437.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "viewer/showreih.h"
+
+namespace shell {
+
+using text::cp437;
+
+namespace {
+constexpr const char* kPattern = "*.ORB";
+}
+
+void show_row_file(Context& ctx) {
+    std::string name = ctx.SelectedRowFile;
+    bool cancelled = false;
+    ui::file_dialog(ctx.app, name, kPattern, cp437("ORB-Tipreihen-Datei auswählen:"),
+                    &cancelled);
+    if (cancelled) {
+        return;
+    }
+    ctx.SelectedRowFile = name;
+    if (ctx.is_loaded(FormId::Showreih)) {
+        auto* open = dynamic_cast<viewer::Showreih*>(ctx.form(FormId::Showreih));
+        if (open != nullptr && open->shown_file() != name) {
+            ctx.unload(FormId::Showreih);
+        }
+    }
+    ctx.show(FormId::Showreih);
+}
+
+void delete_row_files(Context& ctx) {
+    const std::string title = "ORB-Tipreihen-Datei entfernen";
+    std::string name;
+    for (;;) {
+        bool cancelled = false;
+        ui::file_dialog(ctx.app, name, kPattern, cp437("Zu löschende Tipreihen-Datei auswählen:"),
+                        &cancelled);
+        if (cancelled) {
+            return;
+        }
+        auto answer = ui::message_box(ctx.app, cp437("Datei: ") + name + cp437(" löschen?"),
+                                      title, ui::MsgButtons::OkCancel);
+        if (answer != ui::MsgResult::Ok) {
+            continue; // the name stays for the next dialog
+        }
+        if (auto err = fileio::remove_unless_read_only(name)) {
+            ui::message_box(ctx.app,
+                            cp437("Die Datei ") + err->file +
+                                cp437(" kann nicht gelöscht werden: ") + err->reason,
+                            title, ui::MsgButtons::Ok);
+            continue;
+        }
+        name.clear();
+    }
+}
+
+} // namespace shell

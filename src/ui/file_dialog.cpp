@@ -1,0 +1,323 @@
+#include "ui/file_dialog.h"
+
+#include "text/cp437.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/message_box.h"
+#include "ui/text_box.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ui {
+
+namespace {
+
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        c = upper(c);
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+bool is_pattern(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string current_folder() {
+    char buf[PATH_MAX];
+    if (::getcwd(buf, sizeof buf) == nullptr) {
+        return ".";
+    }
+    return buf;
+}
+
+std::string join(const std::string& folder, std::string_view name) {
+    if (!name.empty() && name.front() == '/') {
+        return std::string(name);
+    }
+    return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+}
+
+// The folder `to` seen from `folder`, made canonical; empty when it is no folder.
+std::string folder_at(const std::string& folder, std::string_view to) {
+    char buf[PATH_MAX];
+    std::string path = join(folder, to);
+    struct stat st{};
+    if (::realpath(path.c_str(), buf) == nullptr || ::stat(buf, &st) != 0 ||
+        !S_ISDIR(st.st_mode)) {
+        return {};
+    }
+    return buf;
+}
+
+bool less_ignoring_case(const std::string& a, const std::string& b) {
+    std::string ua = upper(a), ub = upper(b);
+    return ua != ub ? ua < ub : a < b;
+}
+
+// The file in `folder` named `name` without regard to case (an exact match first).
+std::string find_file(const std::string& folder, const std::string& name) {
+    auto listing = list_folder(folder, "*");
+    if (std::find(listing.files.begin(), listing.files.end(), name) != listing.files.end()) {
+        return name;
+    }
+    for (const auto& f : listing.files) {
+        if (upper(f) == upper(name)) {
+            return f;
+        }
+    }
+    return {};
+}
+
+// The folder shown at the top of the dialog, cut to fit from the left.
+std::string shown_path(const std::string& folder, size_t width) {
+    if (folder.size() <= width) {
+        return folder;
+    }
+    return "..." + folder.substr(folder.size() - (width - 3));
+}
+
+} // namespace
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    // Iterative match with one back-track point for the last `*`.
+    size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+FolderListing list_folder(const std::string& folder, std::string_view pattern) {
+    FolderListing out;
+    DIR* d = ::opendir(folder.c_str());
+    if (d != nullptr) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            struct stat st{};
+            if (::stat(join(folder, name).c_str(), &st) != 0) {
+                continue;
+            }
+            if (S_ISDIR(st.st_mode)) {
+                out.folders.push_back(name);
+            } else if (S_ISREG(st.st_mode) && wildcard_match(pattern, name)) {
+                out.files.push_back(name);
+            }
+        }
+        ::closedir(d);
+    }
+    std::sort(out.files.begin(), out.files.end(), less_ignoring_case);
+    std::sort(out.folders.begin(), out.folders.end(), less_ignoring_case);
+    if (folder != "/") {
+        out.folders.insert(out.folders.begin(), "..");
+    }
+    return out;
+}
+
+bool file_dialog(Application& app, std::string& file_name, std::string_view pattern,
+                 std::string_view title, bool* cancelled) {
+    auto set_cancelled = [&](bool on) {
+        if (cancelled) {
+            *cancelled = on;
+        }
+    };
+    const std::string start_text = file_name.empty() ? upper(pattern) : upper(file_name);
+    if (app.dialog_hook) {
+        DialogRequest req{DialogRequest::Kind::File, std::string(pattern), std::string(title),
+                          start_text, 0};
+        if (auto a = app.dialog_hook(req)) {
+            set_cancelled(a->cancelled);
+            if (!a->cancelled) {
+                file_name = a->text;
+            }
+            return !a->cancelled;
+        }
+    }
+    if (app.quitting()) {
+        set_cancelled(true);
+        return false;
+    }
+
+    const int h = 18, w = 66;
+    auto box = std::make_unique<Form>(app, "FileDialog", std::string(title), h, w);
+    box->move(std::max(0, (app.desktop_rows() - h) / 2), (app.screen_cols() - w) / 2);
+    box->add<Label>("lblName", 0, 1, 1, 26, "Datei&name:");
+    auto& name = box->add<TextBox>("txtName", 1, 1, 1, 26, start_text);
+    auto& folder_label = box->add<Label>("lblFolder", 0, 29, 1, 34, "");
+    box->add<Label>("lblFiles", 3, 1, 1, 26, "&Dateien:");
+    auto& files = box->add<ListBox>("lstFiles", 4, 1, 12, 26);
+    box->add<Label>("lblFolders", 3, 29, 1, 20, "&Verzeichnisse:");
+    auto& folders = box->add<ListBox>("lstFolders", 4, 29, 12, 20);
+    auto& ok = box->add<Button>("cmdOK", 3, 51, 3, 12, "OK");
+    auto& cancel = box->add<Button>("cmdCancel", 7, 51, 3, 12, "Abbrechen");
+    name.set_tab_index(0);
+    files.set_tab_index(1);
+    folders.set_tab_index(2);
+    ok.set_tab_index(3);
+    cancel.set_tab_index(4);
+    box->default_button = &ok;
+    box->cancel_button = &cancel;
+
+    std::string folder = current_folder();
+    std::string filter(pattern);
+    bool confirmed = false;
+    Form* raw = box.get();
+
+    auto fill = [&] {
+        auto listing = list_folder(folder, filter);
+        files.set_items(std::move(listing.files));
+        folders.set_items(std::move(listing.folders));
+        folder_label.set_caption(shown_path(folder, 34));
+    };
+    auto back_to_name = [&] {
+        box->set_focus(&name);
+        name.select_all();
+    };
+    auto enter_folder = [&](const std::string& to) {
+        std::string next = folder_at(folder, to);
+        if (next.empty()) {
+            return false;
+        }
+        folder = next;
+        fill();
+        name.set_text(upper(filter));
+        return true;
+    };
+    auto confirm = [&](const std::string& real_name) {
+        if (folder != current_folder() && ::chdir(folder.c_str()) != 0) {
+            message_box(app, text::cp437("Das Verzeichnis ") + folder +
+                                 text::cp437(" kann nicht geöffnet werden."),
+                        title, MsgButtons::Ok);
+            back_to_name();
+            return;
+        }
+        file_name = real_name;
+        confirmed = true;
+        app.hide(*raw);
+    };
+    auto take_name = [&] {
+        std::string typed = trimmed(name.text());
+        if (typed.empty()) {
+            app.beep();
+            back_to_name();
+            return;
+        }
+        // A typed name may carry a folder in front of it.
+        size_t slash = typed.find_last_of('/');
+        if (slash != std::string::npos) {
+            std::string part = typed.substr(0, slash + 1);
+            if (!enter_folder(part)) {
+                message_box(app,
+                            text::cp437("Das Verzeichnis ") + part +
+                                text::cp437(" wurde nicht gefunden."),
+                            title, MsgButtons::Ok);
+                back_to_name();
+                return;
+            }
+            typed = typed.substr(slash + 1);
+            if (typed.empty()) {
+                back_to_name();
+                return;
+            }
+        }
+        if (is_pattern(typed)) {
+            filter = typed;
+            fill();
+            name.set_text(upper(filter));
+            back_to_name();
+            return;
+        }
+        std::string real = find_file(folder, typed);
+        if (!real.empty()) {
+            confirm(real);
+            return;
+        }
+        if (enter_folder(typed)) {
+            back_to_name();
+            return;
+        }
+        message_box(app,
+                    text::cp437("Die Datei ") + upper(typed) +
+                        text::cp437(" wurde nicht gefunden."),
+                    title, MsgButtons::Ok);
+        back_to_name();
+    };
+
+    files.on_click = [&] {
+        if (files.list_index() >= 0) {
+            name.set_text(upper(files.item(files.list_index())));
+        }
+    };
+    files.on_dbl_click = [&] {
+        if (files.list_index() >= 0) {
+            confirm(files.item(files.list_index()));
+        }
+    };
+    folders.on_dbl_click = [&] {
+        if (folders.list_index() >= 0) {
+            enter_folder(folders.item(folders.list_index()));
+        }
+    };
+    ok.on_click = [&] {
+        // Enter in a list takes its selection: a folder is entered, a file confirmed.
+        if (folders.has_focus() && folders.list_index() >= 0) {
+            enter_folder(folders.item(folders.list_index()));
+            return;
+        }
+        if (files.has_focus() && files.list_index() >= 0) {
+            confirm(files.item(files.list_index()));
+            return;
+        }
+        take_name();
+    };
+    cancel.on_click = [&] { app.hide(*raw); };
+
+    fill();
+    app.load(*box);
+    back_to_name();
+    app.run_modal(*box);
+    set_cancelled(!confirmed);
+    return confirmed;
+}
+
+} // namespace ui

@@ -1,0 +1,211 @@
+#include "viewer/showreih.h"
+
+#include "archive/archive_file.h"
+#include "shell/text_helpers.h"
+#include "text/cp437.h"
+#include "ui/application.h"
+#include "ui/message_box.h"
+#include "viewer/cups_printer.h"
+#include "viewer/evaluation.h"
+#include "viewer/row_file_reader.h"
+#include "viewer/summary.h"
+
+#include <algorithm>
+
+namespace viewer {
+
+using text::cp437;
+
+namespace {
+
+ui::OptionButton& display_only(ui::OptionButton& c) {
+    c.set_enabled(false);
+    c.set_tab_stop(false);
+    return c;
+}
+ui::TextBox& display_only(ui::TextBox& c) {
+    c.set_enabled(false);
+    c.set_tab_stop(false);
+    return c;
+}
+
+} // namespace
+
+Showreih::Showreih(shell::Context& ctx)
+    : ui::Form(ctx.app, "Showreih", "", 21, 75),
+      Liste1(add<ui::ListBox>("Liste1", 4, 2, 14, 55)),
+      BefGewErm(add<ui::Button>("BefGewErm", 0, 59, 3, 12, "&Gew.Ermitt.")),
+      Bezeichnung1(add<ui::Label>("Bezeichnung1", 1, 2, 1, 37,
+                                  cp437("Trefferermittlung für Veranstaltung:"))),
+      Bezeichnung5(add<ui::Label>("Bezeichnung5", 0, 40, 1, 5, "Jahr")),
+      Bezeichnung6(add<ui::Label>("Bezeichnung6", 0, 49, 1, 8, "Woche")),
+      txtjahr(add<ui::TextBox>("txtjahr", 1, 40, 1, 5, "")),
+      txtwoche(add<ui::TextBox>("txtwoche", 1, 49, 1, 5, "")),
+      Bezeichnung7(add<ui::Label>("Bezeichnung7", 3, 8, 1, 13, "Gewinnreihe:")),
+      txttotrei(add<ui::TextBox>("txttotrei", 3, 22, 1, 23, "")),
+      Bezeichnung8(add<ui::Label>("Bezeichnung8", 3, 48, 1, 8, "Treffer")),
+      Option1(display_only(add<ui::OptionButton>("Option1", 3, 59, 1, 13, "2. Rang"))),
+      Option2(display_only(add<ui::OptionButton>("Option2", 4, 59, 1, 11, "3. Rang"))),
+      Text1(display_only(add<ui::TextBox>("Text1", 6, 59, 1, 4, ""))),
+      Bezeichnung2(add<ui::Label>("Bezeichnung2", 6, 64, 1, 7, "Banken")),
+      Text2(display_only(add<ui::TextBox>("Text2", 7, 59, 1, 4, ""))),
+      Bezeichnung3(add<ui::Label>("Bezeichnung3", 7, 64, 1, 9, "2-Wege")),
+      Text3(display_only(add<ui::TextBox>("Text3", 8, 59, 1, 4, ""))),
+      Bezeichnung4(add<ui::Label>("Bezeichnung4", 8, 64, 1, 6, "3-Wege")),
+      // The row count has a free line of its own between the rank and the counts, so
+      // that it covers none of them.
+      Text4(display_only(add<ui::TextBox>("Text4", 5, 59, 1, 12, ""))),
+      Befloeschen(add<ui::Button>("Befloeschen", 9, 59, 3, 12, cp437("&Löschen"))),
+      Befehl1(add<ui::Button>("Befehl1", 12, 59, 3, 12, "Be&enden")),
+      Befehl2(add<ui::Button>("Befehl2", 15, 59, 3, 12, "&Drucken")),
+      mnuMenue(menu.add("mnuMenue", cp437("Menü"))), mnuEnde(menu.add("mnuEnde", "Ende")),
+      ctx_(ctx) {
+    Option1.set_value(true);
+    int tab = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &Liste1, &txtjahr, &txtwoche, &BefGewErm, &txttotrei, &Befehl1, &Befehl2,
+             &Befloeschen}) {
+        c->set_tab_index(tab++);
+    }
+    make_printer = [] { return std::make_unique<CupsPrinter>(); };
+
+    on_load = [this] { load(); };
+    Befehl1.on_click = [this] { ctx_.app.unload(*this); };
+    mnuMenue.on_click = [this] { ctx_.app.unload(*this); };
+    mnuEnde.on_click = [this] { ctx_.end_program(); };
+    Befloeschen.on_click = [this] { delete_file(); };
+    BefGewErm.on_click = [this] { evaluate(); };
+    Befehl2.on_click = [this] { print(); };
+
+    txtjahr.on_lost_focus = [this] {
+        txtjahr.set_text(shell::normalize_year(txtjahr.text()));
+        txttotrei.set_text("");
+    };
+    txtwoche.on_lost_focus = [this] {
+        txtwoche.set_text(shell::pad_two(txtwoche.text()));
+        txttotrei.set_text("");
+    };
+    txttotrei.on_lost_focus = [this] {
+        txttotrei.set_text(leave_winning_row(txttotrei.text()));
+        txtjahr.set_text("");
+        txtwoche.set_text("");
+    };
+}
+
+void Showreih::report(const std::string& file, const std::string& reason) {
+    ui::message_box(ctx_.app, cp437("Fehler bei der Datei ") + file + ":\r\n" + reason,
+                    cp437("Toto ORB-Datei"), ui::MsgButtons::Ok);
+}
+
+void Showreih::load() {
+    move(std::max(0, (ctx_.app.screen_rows() - height()) / 2 - 2),
+         (ctx_.app.screen_cols() - width()) / 2);
+    Liste1.clear();
+    shown_file_ = ctx_.SelectedRowFile;
+    RowFile file = ReadRowFile(shown_file_);
+    if (!file.ok()) {
+        // The chosen file is gone or cannot be read: the window does not open.
+        report(file.error->file, file.error->reason);
+        ctx_.app.unload(*this);
+        return;
+    }
+    Liste1.set_items(std::move(file.lines));
+    RefreshSummary();
+}
+
+void Showreih::RefreshSummary() {
+    Summary s = viewer::RefreshSummary(shown_file_, Liste1.count());
+    if (s.rank == RankOption::second) {
+        Option1.set_value(true);
+    } else if (s.rank == RankOption::third) {
+        Option2.set_value(true);
+    }
+    Text1.set_text(s.text1);
+    Text2.set_text(s.text2);
+    Text3.set_text(s.text3);
+    Text4.set_text(s.text4);
+    set_caption(s.caption);
+}
+
+void Showreih::evaluate() {
+    std::string winning;
+    switch (evaluation_source(txtjahr.text(), txtwoche.text(), txttotrei.text())) {
+    case Source::focus_year:
+        txtjahr.set_focus();
+        return;
+    case Source::focus_week:
+        txtwoche.set_focus();
+        return;
+    case Source::typed_row:
+        winning = txttotrei.text();
+        break;
+    case Source::archive: {
+        auto found = archive::FindWeek(txtwoche.text(), txtjahr.text());
+        if (!found.ok()) {
+            report(found.error->file, found.error->reason);
+            return;
+        }
+        if (found.value.damaged()) {
+            auto err = archive::damaged_record(found.value.position);
+            report(err.file, err.reason);
+            return;
+        }
+        if (!found.value.found()) {
+            ctx_.app.beep();
+            txtwoche.set_focus();
+            return;
+        }
+        auto record = archive::ReadRecord(found.value.number);
+        if (!record.ok()) {
+            report(record.error->file, record.error->reason);
+            return;
+        }
+        winning = record.value.substr(8, 14); // columns 9-22
+        break;
+    }
+    }
+    Liste1.set_focus();
+    RowFile file = ReadRowFile(shown_file_);
+    if (!file.ok()) {
+        report(file.error->file, file.error->reason);
+        return;
+    }
+    Evaluation ev = viewer::evaluate(file.lines, winning);
+    txttotrei.set_text(ev.winning_row);
+    Liste1.set_items(std::move(ev.entries));
+    RefreshSummary();
+}
+
+ErrorChoice Showreih::PrinterErrorAction(int error_number) {
+    auto r = ui::message_box(ctx_.app, printer_error_text(error_number), printer_error_title(),
+                             ui::MsgButtons::RetryCancel);
+    return r == ui::MsgResult::Retry ? ErrorChoice::retry : ErrorChoice::give_up;
+}
+
+void Showreih::print() {
+    if (ui::message_box(ctx_.app, print_prompt_text(), print_prompt_title(),
+                        ui::MsgButtons::OkCancel) == ui::MsgResult::Ok) {
+        auto port = make_printer();
+        print_row_file(*port, shown_file_, [this](int n) { return PrinterErrorAction(n); });
+    }
+    Liste1.set_focus();
+}
+
+void Showreih::delete_file() {
+    if (ui::message_box(ctx_.app, cp437("ORB-Datei: ") + shown_file_ + cp437(" löschen?"),
+                        cp437("Sicherheits-Abfrage:"),
+                        ui::MsgButtons::OkCancel) != ui::MsgResult::Ok) {
+        return;
+    }
+    if (auto err = fileio::remove_unless_read_only(shown_file_)) {
+        ui::message_box(ctx_.app,
+                        cp437("Die Datei ") + err->file + cp437(" kann nicht gelöscht werden: ") +
+                            err->reason,
+                        cp437("Sicherheits-Abfrage:"), ui::MsgButtons::Ok);
+        return;
+    }
+    ctx_.SelectedRowFile.clear();
+    ctx_.app.unload(*this);
+}
+
+} // namespace viewer

@@ -1,0 +1,72 @@
+// Showreih: the lines of one tip-row file, the system's shape from its name, the win
+// determination against a draw of the archive or a typed winning row, printing and
+// deleting the file.
+#pragma once
+
+#include "shell/context.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/option_button.h"
+#include "ui/text_box.h"
+#include "viewer/printing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace viewer {
+
+class Showreih : public ui::Form {
+public:
+    explicit Showreih(shell::Context& ctx);
+
+    ui::ListBox& Liste1;
+    ui::Button& BefGewErm;
+    ui::Label& Bezeichnung1;
+    ui::Label& Bezeichnung5;
+    ui::Label& Bezeichnung6;
+    ui::TextBox& txtjahr;
+    ui::TextBox& txtwoche;
+    ui::Label& Bezeichnung7;
+    ui::TextBox& txttotrei;
+    ui::Label& Bezeichnung8;
+    ui::OptionButton& Option1;
+    ui::OptionButton& Option2;
+    ui::TextBox& Text1;
+    ui::Label& Bezeichnung2;
+    ui::TextBox& Text2;
+    ui::Label& Bezeichnung3;
+    ui::TextBox& Text3;
+    ui::Label& Bezeichnung4;
+    ui::TextBox& Text4;
+    ui::Button& Befloeschen;
+    ui::Button& Befehl1;
+    ui::Button& Befehl2;
+
+    ui::MenuItem& mnuMenue;
+    ui::MenuItem& mnuEnde;
+
+    // The printer "&Drucken" prints on; the print service's default printer unless a
+    // test puts its own port here.
+    std::function<std::unique_ptr<PrinterPort>()> make_printer;
+
+    // The file the window lists (SelectedRowFile when it was loaded).
+    const std::string& shown_file() const { return shown_file_; }
+
+    void RefreshSummary();
+
+private:
+    void load();
+    void evaluate();
+    void print();
+    void delete_file();
+    ErrorChoice PrinterErrorAction(int error_number);
+    void report(const std::string& file, const std::string& reason);
+
+    shell::Context& ctx_;
+    std::string shown_file_;
+};
+
+} // namespace viewer
