@@ -5,9 +5,8 @@
 #include "archive/neu_woche.h"
 #include "settings/frm_control_panel.h"
 #include "settings/startup.h"
+#include "viewer/showreih.h"
 
-#include "viewer/showreih.h"
-#include "viewer/showreih.h"
 namespace shell {
 
 void register_forms(Program& p) {
@@ -17,9 +16,8 @@ void register_forms(Program& p) {
     p.add_form(FormId::Kuehlw, [](Context& c) { return std::make_unique<archive::Kuehlw>(c); });
     p.add_form(FormId::ControlPanel,
                [](Context& c) { return std::make_unique<settings::frmControlPanel>(c); });
+    p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
     settings::install_startup(p.main, p.ctx.app);
 }
-    p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
 
-    p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
 } // namespace shell
