@@ -3,6 +3,7 @@
 #include "archive/archiv.h"
 #include "archive/kuehlw.h"
 #include "archive/neu_woche.h"
+#include "generator/frm_reihen_erstellen.h"
 #include "settings/frm_control_panel.h"
 #include "settings/startup.h"
 #include "viewer/showreih.h"
@@ -11,6 +12,8 @@ namespace shell {
 
 void register_forms(Program& p) {
     (void)p;
+    p.add_form(FormId::ReihenErstellen,
+               [](Context& c) { return std::make_unique<generator::frmReihenErstellen>(c); });
     p.add_form(FormId::NeuWoche, [](Context& c) { return std::make_unique<archive::NeuWoche>(c); });
     p.add_form(FormId::Archiv, [](Context& c) { return std::make_unique<archive::Archiv>(c); });
     p.add_form(FormId::Kuehlw, [](Context& c) { return std::make_unique<archive::Kuehlw>(c); });

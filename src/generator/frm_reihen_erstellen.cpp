@@ -1,0 +1,204 @@
+#include "generator/frm_reihen_erstellen.h"
+
+#include "generator/tip_row_file.h"
+#include "text/cp437.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+#include <string>
+
+namespace generator {
+
+namespace {
+
+const std::string& report_title() {
+    static const std::string t = text::cp437("ORB-Reihen");
+    return t;
+}
+
+void report_file_error(ui::Application& app, const fileio::Error& e) {
+    ui::message_box(app,
+                    text::cp437("Fehler bei der Datei ") + e.file + ":\r\n" + e.reason + "\r\n" +
+                        text::cp437("Die Tipreihen-Dateien bleiben, wie sie waren."),
+                    report_title(), ui::MsgButtons::Ok);
+}
+
+void report_too_large(ui::Application& app, size_t rows) {
+    ui::message_box(
+        app,
+        text::cp437("Schon ") + std::to_string(rows) +
+            text::cp437(" Reihen ermittelt, und das System ist noch nicht abgedeckt.\r\n"
+                        "Es ist zu groß für eine Tipreihen-Datei (höchstens ") +
+            std::to_string(kMaxRows) +
+            text::cp437(" Reihen).\r\nWeniger Dreiwege oder der 3. Rang helfen."),
+        report_title(), ui::MsgButtons::Ok);
+}
+
+} // namespace
+
+frmReihenErstellen::frmReihenErstellen(shell::Context& ctx)
+    : Form(ctx.app, "frmReihenErstellen", text::cp437("Toto-Elferwette:  O R B"), 18, 63),
+      Bezeichnung12(add<ui::Label>("Bezeichnung12", 2, 12, 1, 11, text::cp437("-1- -0- -2-"))),
+      Bezeichnung16(add<ui::Label>("Bezeichnung16", 2, 28, 1, 12, text::cp437("GARANTIE:"))),
+      Option1(add<ui::OptionButton>("Option1", 4, 28, 1, 11, text::cp437("2. Rang"))),
+      Option2(add<ui::OptionButton>("Option2", 5, 28, 1, 11, text::cp437("3. Rang"))),
+      Text1(add<ui::TextBox>("Text1", 7, 28, 1, 4)),
+      Bezeichnung13(add<ui::Label>("Bezeichnung13", 7, 34, 1, 9, text::cp437("Banken"))),
+      Text2(add<ui::TextBox>("Text2", 8, 28, 1, 4)),
+      Bezeichnung14(add<ui::Label>("Bezeichnung14", 8, 34, 1, 8, text::cp437("Zweiwege"))),
+      Text3(add<ui::TextBox>("Text3", 9, 28, 1, 4)),
+      Bezeichnung15(add<ui::Label>("Bezeichnung15", 9, 34, 1, 8, text::cp437("Dreiwege"))),
+      Bezeichnung17(add<ui::Label>("Bezeichnung17", 2, 46, 1, 12, text::cp437("Datei-Name:"))),
+      Datei(add<ui::TextBox>("Datei", 3, 46, 3, 13)),
+      Bezeichnung18(add<ui::Label>("Bezeichnung18", 6, 46, 1, 12, text::cp437("Anz.Reihen:"))),
+      Reihen(add<ui::TextBox>("Reihen", 7, 46, 3, 13)),
+      Befehl2(add<ui::Button>("Befehl2", 11, 28, 3, 13, text::cp437("Be&enden"))),
+      Befehl1(add<ui::Button>("Befehl1", 11, 45, 3, 13, text::cp437("&O.K."))),
+      Rahmen1(add<ui::Frame>("Rahmen1", 10, 25, 5, 36)),
+      Bezeichnung19(
+          add_in<ui::Label>(&Rahmen1, "Bezeichnung19", 0, 1, 3, 16,
+                            text::cp437("Die Ermittlung der Reihen läuft bitte warten ..."))),
+      RunBreak(add_in<ui::Button>(&Rahmen1, "RunBreak", 0, 20, 3, 13, text::cp437("&Abbrechen"))),
+      mnuMenue(menu.add("mnuMenue", text::cp437("Menü"))),
+      MnuEndeORB(menu.add("MnuEndeORB", text::cp437("Ende"))), ctx_(ctx) {
+    // Match m is named by the label numbered 12 - m, on row 2 + m.
+    for (int m = 1; m <= kMatches; ++m) {
+        std::string caption = "Spiel " + std::string(m < 10 ? " " : "") + std::to_string(m);
+        ui::Label& l =
+            add<ui::Label>("Bezeichnung" + std::to_string(12 - m), 2 + m, 0, 1, 11, caption);
+        l.set_enabled(false);
+        Bezeichnung[size_t(12 - m)] = &l;
+    }
+    // The grid first in tab order, match by match; then the guarantee, the buttons.
+    int tab = 0;
+    const int cols[] = {12, 16, 20};
+    for (int e = 1; e <= 33; ++e) {
+        const int m = (e + 2) / 3;
+        ui::CheckBox& box = add<ui::CheckBox>("Kontroll1", 2 + m, cols[(e - 1) % 3], 1, 4);
+        box.set_index(e);
+        box.set_tab_index(tab++);
+        box.on_click = [this] { recount(); };
+        Kontroll1[size_t(e)] = &box;
+    }
+    for (ui::Control* c : {static_cast<ui::Control*>(&Option1), static_cast<ui::Control*>(&Option2),
+                           static_cast<ui::Control*>(&Befehl1), static_cast<ui::Control*>(&Befehl2),
+                           static_cast<ui::Control*>(&RunBreak)}) {
+        c->set_tab_index(tab++);
+    }
+    for (ui::TextBox* t : {&Text1, &Text2, &Text3, &Datei, &Reihen}) {
+        t->set_enabled(false);
+    }
+    Option1.set_value(true); // before the handlers: the name stays empty until a click
+    Rahmen1.set_visible(false);
+    RunBreak.set_enabled(false);
+
+    Option1.on_click = [this] { recount(); };
+    Option2.on_click = [this] { recount(); };
+    Befehl1.on_click = [this] { ok(); };
+    Befehl2.on_click = [this] { ctx_.app.unload(*this); };
+    RunBreak.on_click = [this] { ctx_.BreakFlag = 1; };
+    mnuMenue.on_click = [this] { ctx_.app.hide(*this); };
+    MnuEndeORB.on_click = [this] { ctx_.end_program(); };
+
+    on_load = [this] {
+        move(std::max(0, (ctx_.app.screen_rows() - 18) / 2 - 2), (ctx_.app.screen_cols() - 63) / 2);
+    };
+    on_click = [this] {
+        ui::message_box(ctx_.app, text::cp437(" Es wurde auf die Form geklickt"), {},
+                        ui::MsgButtons::OkCancel);
+    };
+    on_lost_focus = [this] {
+        ui::message_box(ctx_.app, text::cp437("FORM_LOSTFOCUS"), {}, ui::MsgButtons::OkCancel);
+        ctx_.app.unload(*this);
+    };
+    // The generation runs inside this form's handler: closing the window under it (title
+    // bar, Ctrl+F4) waits until the generation has ended.
+    on_unload = [this](bool& cancel) { cancel = busy_ && !ctx_.app.quitting(); };
+}
+
+TipTable frmReihenErstellen::tips() const {
+    std::array<int, 33> boxes{};
+    for (int e = 1; e <= 33; ++e) {
+        boxes[size_t(e - 1)] = Kontroll1[size_t(e)]->value();
+    }
+    return tip_table_from_boxes(boxes);
+}
+
+void frmReihenErstellen::recount() {
+    const SystemCounts c = count_system(tips());
+    Text1.set_text(count_text(c.bankers));
+    Text2.set_text(count_text(c.two_ways));
+    Text3.set_text(count_text(c.three_ways));
+    Datei.set_text(tip_row_file_name(Option1.value() ? 10 : 9, c));
+}
+
+void frmReihenErstellen::ok() {
+    if (busy_) {
+        return;
+    }
+    for (int m = 1; m <= kMatches; ++m) {
+        const int first = 3 * m - 2;
+        if (Kontroll1[size_t(first)]->value() == 0 && Kontroll1[size_t(first + 1)]->value() == 0 &&
+            Kontroll1[size_t(first + 2)]->value() == 0) {
+            Kontroll1[size_t(first)]->set_focus();
+            return;
+        }
+    }
+    set_busy(true);
+    generate();
+    set_busy(false);
+}
+
+void frmReihenErstellen::set_busy(bool on) {
+    busy_ = on;
+    for (int e = 1; e <= 33; ++e) {
+        Kontroll1[size_t(e)]->set_enabled(!on);
+    }
+    Befehl1.set_enabled(!on);
+    Befehl2.set_enabled(!on);
+    Befehl1.set_visible(!on);
+    Befehl2.set_visible(!on);
+    Rahmen1.set_visible(on);
+    RunBreak.set_enabled(on);
+    // The form's menu could hide the window from under the running generation.
+    menu.enabled = !on;
+    (on ? static_cast<ui::Control&>(RunBreak) : *Kontroll1[1]).set_focus();
+    invalidate();
+}
+
+void frmReihenErstellen::generate() {
+    ctx_.BreakFlag = 0;
+    const TipTable t = tips();
+    const int target = Option1.value() ? 10 : 9;
+    const PollFn poll = [this] {
+        ctx_.app.do_events();
+        return ctx_.BreakFlag != 0 || ctx_.app.quitting();
+    };
+    const auto on_row = [this](int n) { Reihen.set_text(row_count_text(n)); };
+
+    const GenerateResult r = generate_to_temp_file(t, target, poll, on_row);
+    switch (r.outcome) {
+    case Outcome::Cancelled:
+        ctx_.BreakFlag = 0;
+        return;
+    case Outcome::FileError:
+        report_file_error(ctx_.app, *r.error);
+        return;
+    case Outcome::TooLarge:
+        report_too_large(ctx_.app, r.rows.size());
+        return;
+    case Outcome::Complete:
+        break;
+    }
+    // The rows go under the name shown now: an option click during the run renamed it.
+    const std::string name = Datei.text();
+    const ui::MsgResult answer = ui::message_box(ctx_.app, save_question_text(name),
+                                                 save_question_title(), ui::MsgButtons::YesNo);
+    if (answer == ui::MsgResult::Yes) {
+        if (auto err = store_temp_file(name)) {
+            report_file_error(ctx_.app, *err);
+        }
+    }
+}
+
+} // namespace generator

@@ -1,0 +1,65 @@
+// frmReihenErstellen: the player ticks the tips of the eleven matches and the guarantee;
+// the form counts bankers, two-ways and three-ways, names the future tip-row file, and on
+// "&O.K." runs the generation into ORBREIH.TMP with the running count and a busy panel
+// whose "&Abbrechen" stops it; at the end it offers to store the rows under the name.
+#pragma once
+
+#include "generator/generate_rows.h"
+#include "shell/context.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/option_button.h"
+#include "ui/text_box.h"
+
+#include <array>
+
+namespace generator {
+
+class frmReihenErstellen : public ui::Form {
+public:
+    explicit frmReihenErstellen(shell::Context& ctx);
+
+    ui::Label& Bezeichnung12;
+    std::array<ui::Label*, 12> Bezeichnung{};  // Bezeichnung1 .. Bezeichnung11 (match 12 - k)
+    std::array<ui::CheckBox*, 34> Kontroll1{}; // elements 1-33; element 0 is unused
+    ui::Label& Bezeichnung16;
+    ui::OptionButton& Option1;
+    ui::OptionButton& Option2;
+    ui::TextBox& Text1;
+    ui::Label& Bezeichnung13;
+    ui::TextBox& Text2;
+    ui::Label& Bezeichnung14;
+    ui::TextBox& Text3;
+    ui::Label& Bezeichnung15;
+    ui::Label& Bezeichnung17;
+    ui::TextBox& Datei;
+    ui::Label& Bezeichnung18;
+    ui::TextBox& Reihen;
+    ui::Button& Befehl2;
+    ui::Button& Befehl1;
+    ui::Frame& Rahmen1;
+    ui::Label& Bezeichnung19;
+    ui::Button& RunBreak;
+
+    ui::MenuItem& mnuMenue;
+    ui::MenuItem& MnuEndeORB;
+
+    // The 33 box values as the generator takes them.
+    TipTable tips() const;
+    // True while "&O.K." is generating.
+    bool busy() const { return busy_; }
+
+private:
+    void recount();
+    void ok();
+    void generate();
+    void set_busy(bool on);
+
+    shell::Context& ctx_;
+    bool busy_ = false;
+};
+
+} // namespace generator

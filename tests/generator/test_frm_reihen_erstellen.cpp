@@ -1,0 +1,375 @@
+// The tip selection form in the whole program on the headless driver: ticking boxes,
+// the counts and the name, the check before a run, the run with its busy panel, the
+// save question, cancelling, and the refusals for too large systems and file errors.
+#include "generator/frm_reihen_erstellen.h"
+#include "generator/tip_row_file.h"
+#include "scratch_dir.h"
+#include "shell/program.h"
+#include "text/cp437.h"
+#include "ui/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using generator::frmReihenErstellen;
+using shell::FormId;
+
+namespace {
+
+// Matches 1-4 three-ways, the rest bankers on "1": nine rows at 10 hits.
+const char* const kExample = "102 102 102 102 1 1 1 1 1 1 1";
+
+std::string ff(std::string_view shown) {
+    std::string s(shown);
+    for (size_t p; (p = s.find("\xC3\xBF")) != std::string::npos;) {
+        s.replace(p, 2, 1, '\xFF');
+    }
+    return s;
+}
+
+std::string lines(std::initializer_list<const char*> ls) {
+    std::string f;
+    for (const char* l : ls) {
+        f += ff(l) + "\r\n";
+    }
+    return f;
+}
+
+const std::string kExampleHead = lines({
+    "ÿÿÿÿToto-KZ. 1:    1  1  1  1  1  1  1  1  1  1  1",
+    "ÿÿÿÿToto-KZ. 0:    0  0  0  0  -  -  -  -  -  -  -",
+    "ÿÿÿÿToto-KZ. 2:    2  2  2  2  -  -  -  -  -  -  -",
+    "==================================================",
+});
+const std::string kExampleRow1 = lines({"ÿÿ 1. Tipreihe:    1  1  1  1  1  1  1  1  1  1  1"});
+const std::string kExampleFile = kExampleHead + kExampleRow1 +
+                                 lines({
+                                     "ÿÿ 2. Tipreihe:    1  0  0  0  1  1  1  1  1  1  1",
+                                     "ÿÿ 3. Tipreihe:    1  2  2  2  1  1  1  1  1  1  1",
+                                     "ÿÿ 4. Tipreihe:    0  1  0  2  1  1  1  1  1  1  1",
+                                     "ÿÿ 5. Tipreihe:    0  0  2  1  1  1  1  1  1  1  1",
+                                     "ÿÿ 6. Tipreihe:    0  2  1  0  1  1  1  1  1  1  1",
+                                     "ÿÿ 7. Tipreihe:    2  1  2  0  1  1  1  1  1  1  1",
+                                     "ÿÿ 8. Tipreihe:    2  0  1  2  1  1  1  1  1  1  1",
+                                     "ÿÿ 9. Tipreihe:    2  2  0  1  1  1  1  1  1  1  1",
+                                 });
+
+class ReihenErstellen : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        prog = std::make_unique<shell::Program>(d.app);
+        prog->start();
+        d.pump();
+    }
+    void TearDown() override {
+        prog.reset();
+        ScratchDir::TearDown();
+    }
+
+    // Opens the form through the main menu: "&ORB-Reihen", "&Reihen erstellen".
+    frmReihenErstellen& open() {
+        d.alt('o');
+        d.ch('r');
+        auto* f = dynamic_cast<frmReihenErstellen*>(prog->ctx.form(FormId::ReihenErstellen));
+        EXPECT_NE(f, nullptr);
+        EXPECT_TRUE(f && f->visible());
+        return *f;
+    }
+    // Clicks the boxes of a system written as text: per match its tips among "1", "0",
+    // "2", or "-" to leave the match without a tip ("102 - 1 ...").
+    void tick(frmReihenErstellen& f, std::string_view system) {
+        int m = 0;
+        for (char c : system) {
+            if (c == ' ') {
+                ++m;
+            } else if (c != '-') {
+                const int k = c == '1' ? 1 : c == '0' ? 2 : 3;
+                d.click(*f.Kontroll1[size_t(3 * m + k)]);
+            }
+        }
+        ASSERT_EQ(m, 10) << system;
+    }
+    void expect_idle(const frmReihenErstellen& f) {
+        EXPECT_FALSE(f.busy());
+        EXPECT_FALSE(f.Rahmen1.visible());
+        EXPECT_FALSE(f.RunBreak.enabled());
+        EXPECT_TRUE(f.Befehl1.visible() && f.Befehl1.enabled());
+        EXPECT_TRUE(f.Befehl2.visible() && f.Befehl2.enabled());
+        EXPECT_TRUE(f.menu.enabled);
+        EXPECT_TRUE(f.Kontroll1[1]->has_focus());
+        for (int e = 1; e <= 33; ++e) {
+            EXPECT_TRUE(f.Kontroll1[size_t(e)]->enabled()) << e;
+        }
+    }
+    std::string counts(const frmReihenErstellen& f) const {
+        return f.Text1.text() + "|" + f.Text2.text() + "|" + f.Text3.text() + "|" + f.Datei.text();
+    }
+
+    ui::Driver d;
+    std::unique_ptr<shell::Program> prog;
+};
+
+TEST_F(ReihenErstellen, LayoutAndStartState) {
+    frmReihenErstellen& f = open();
+    // Centred: (25 - 18) div 2 - 2 rows below the main menu, (80 - 63) div 2 columns in.
+    EXPECT_EQ(f.top(), 1);
+    EXPECT_EQ(f.left(), 8);
+    EXPECT_EQ(f.caption(), "Toto-Elferwette:  O R B");
+    EXPECT_TRUE(f.Option1.value());
+    EXPECT_FALSE(f.Option2.value());
+    EXPECT_EQ(counts(f), "|||");
+    EXPECT_EQ(f.Reihen.text(), "");
+    EXPECT_FALSE(f.Rahmen1.visible());
+    EXPECT_FALSE(f.RunBreak.enabled());
+    EXPECT_EQ(f.Bezeichnung[11]->caption(), "Spiel  1");
+    EXPECT_EQ(f.Bezeichnung[1]->caption(), "Spiel 11");
+    EXPECT_EQ(f.Bezeichnung[11]->row(), 3);
+    EXPECT_EQ(f.Kontroll1[13]->row(), 7); // match 5, tip "1"
+    EXPECT_EQ(f.Kontroll1[15]->col(), 20);
+    EXPECT_EQ(f.control("Kontroll1", 33).index(), 33);
+    for (const ui::Control* t : {&f.Text1, &f.Text2, &f.Text3, &f.Datei, &f.Reihen}) {
+        EXPECT_FALSE(t->can_take_focus()) << t->name();
+    }
+    const std::string screen = d.screen_text();
+    EXPECT_NE(screen.find("-1- -0- -2-"), std::string::npos);
+    EXPECT_NE(screen.find("GARANTIE:"), std::string::npos);
+    EXPECT_NE(screen.find("Menü  Ende"), std::string::npos) << screen;
+}
+
+// Every click recounts and renames: counts as two characters, the guarantee digit first.
+TEST_F(ReihenErstellen, RecountOnEveryClick) {
+    frmReihenErstellen& f = open();
+    tick(f, "1 0 2 1 0 2 1 10 12 102 102");
+    EXPECT_EQ(counts(f), " 7| 2| 2|2070202.ORB");
+
+    // The guarantee changes only the first character.
+    d.click(f.Option2);
+    EXPECT_EQ(counts(f), " 7| 2| 2|3070202.ORB");
+    d.click(f.Option1);
+    EXPECT_EQ(counts(f), " 7| 2| 2|2070202.ORB");
+
+    // A three-way loses one tip: a two-way; the banker of match 1 loses its only tip: the
+    // match counts nowhere and the counts add up to 10.
+    d.click(*f.Kontroll1[33]);
+    EXPECT_EQ(counts(f), " 7| 3| 1|2070301.ORB");
+    d.click(*f.Kontroll1[1]);
+    EXPECT_EQ(counts(f), " 6| 3| 1|2060301.ORB");
+}
+
+TEST_F(ReihenErstellen, AllBankersGiveOneRow) {
+    frmReihenErstellen& f = open();
+    tick(f, "1 1 1 1 1 1 1 1 1 1 1");
+    EXPECT_EQ(counts(f), "11| 0| 0|2110000.ORB");
+    d.answer(ui::MsgResult::Yes);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(d.dialogs[0].text, "Speicherung der Toto-Tipreihen\r\nin der Datei: 2110000.ORB  ?");
+    EXPECT_EQ(d.dialogs[0].title, "ORB-Reihen sind ermittelt:");
+    EXPECT_EQ(d.dialogs[0].buttons, int(ui::MsgButtons::YesNo));
+    EXPECT_EQ(f.Reihen.text(), "      1");
+    const std::string file = slurp("2110000.ORB");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 5);
+    EXPECT_FALSE(std::filesystem::exists("ORBREIH.TMP"));
+    expect_idle(f);
+}
+
+TEST_F(ReihenErstellen, MatchWithoutTipOnlyMovesTheFocus) {
+    frmReihenErstellen& f = open();
+    tick(f, "1 1 1 102 - 1 1 1 1 1 1");
+    const std::string before = counts(f);
+    d.click(f.Befehl1);
+    EXPECT_TRUE(f.Kontroll1[13]->has_focus());
+    EXPECT_TRUE(d.dialogs.empty());
+    EXPECT_FALSE(std::filesystem::exists("ORBREIH.TMP"));
+    EXPECT_EQ(counts(f), before);
+    EXPECT_EQ(d.beeps(), 0);
+    // The first open match wins.
+    d.click(*f.Kontroll1[1]);
+    d.click(f.Befehl1);
+    EXPECT_TRUE(f.Kontroll1[1]->has_focus());
+}
+
+TEST_F(ReihenErstellen, MenueHidesWithTipsBeendenDiscardsThem) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    d.click(f.Option2);
+    d.key(ui::key::F10); // the form's menu: "Menü" first
+    d.key(ui::key::Enter);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(prog->ctx.is_loaded(FormId::ReihenErstellen));
+
+    frmReihenErstellen& again = open();
+    EXPECT_EQ(&again, &f);
+    EXPECT_EQ(counts(again), " 7| 0| 4|3070004.ORB");
+    EXPECT_TRUE(again.Option2.value());
+    EXPECT_EQ(again.Kontroll1[12]->value(), 1);
+
+    d.alt('e'); // "Be&enden"
+    EXPECT_FALSE(prog->ctx.is_loaded(FormId::ReihenErstellen));
+    d.pump();
+    frmReihenErstellen& fresh = open();
+    EXPECT_EQ(counts(fresh), "|||");
+    EXPECT_TRUE(fresh.Option1.value());
+    for (int e = 1; e <= 33; ++e) {
+        EXPECT_EQ(fresh.Kontroll1[size_t(e)]->value(), 0) << e;
+    }
+}
+
+TEST_F(ReihenErstellen, ClickOnTheSurfaceOnlyAsks) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    const std::string before = counts(f);
+    for (ui::MsgResult r : {ui::MsgResult::Ok, ui::MsgResult::Cancel}) {
+        d.answer(r);
+        d.click_at(f.inside_row(), f.inside_col() + 40); // row 0 holds no control there
+    }
+    ASSERT_EQ(d.dialogs.size(), 2u);
+    EXPECT_EQ(d.dialogs[0].text, " Es wurde auf die Form geklickt");
+    EXPECT_EQ(d.dialogs[0].title, "");
+    EXPECT_EQ(d.dialogs[0].buttons, int(ui::MsgButtons::OkCancel));
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(counts(f), before);
+}
+
+// "&Ja" replaces an older file of the name byte-exact; "&Nein" leaves both files alone.
+TEST_F(ReihenErstellen, SaveQuestionJaAndNein) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    put("2070004.ORB", "old rows\r\n");
+
+    d.answer(ui::MsgResult::No);
+    d.click(f.Befehl1);
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleFile);
+    EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+    EXPECT_EQ(f.Reihen.text(), "      9");
+    expect_idle(f);
+
+    d.answer(ui::MsgResult::Yes);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 2u);
+    EXPECT_EQ(d.dialogs[1].text, "Speicherung der Toto-Tipreihen\r\nin der Datei: 2070004.ORB  ?");
+    EXPECT_EQ(slurp("2070004.ORB"), kExampleFile);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"2070004.ORB"}));
+    expect_idle(f);
+}
+
+// The first poll after row 1 finds "&Abbrechen": ORBREIH.TMP holds the head and row 1,
+// nothing is asked, and the next run starts afresh.
+TEST_F(ReihenErstellen, AbbrechenStopsTheRun) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    d.queue_key('O', ui::kAlt);
+    d.queue_click(f.RunBreak);
+    d.pump();
+    EXPECT_TRUE(d.dialogs.empty());
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleHead + kExampleRow1);
+    EXPECT_EQ(prog->ctx.BreakFlag, 0);
+    EXPECT_EQ(f.Reihen.text(), "      1");
+    expect_idle(f);
+
+    // A stale request from before the run does not stop it.
+    prog->ctx.BreakFlag = 1;
+    d.answer(ui::MsgResult::No);
+    d.click(f.Befehl1);
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleFile);
+}
+
+// While the run goes: the busy panel, the menu off; an option click renames only, so
+// the rows keep 10 hits and are offered under the new name.
+TEST_F(ReihenErstellen, BusyStateAndOptionClickDuringTheRun) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    struct Seen {
+        bool busy, panel, ok_shown, box_enabled, menu, run_break_focus;
+    };
+    std::vector<Seen> seen;
+    f.Reihen.on_change = [&] {
+        seen.push_back({f.busy(), f.Rahmen1.visible(), f.Befehl1.visible(),
+                        f.Kontroll1[5]->enabled(), f.menu.enabled, f.RunBreak.has_focus()});
+    };
+    d.answer(ui::MsgResult::Yes);
+    d.queue_key('O', ui::kAlt);
+    d.queue_click(f.Option2);
+    d.pump();
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(seen[0].busy && seen[0].panel && !seen[0].ok_shown && !seen[0].box_enabled &&
+                !seen[0].menu && seen[0].run_break_focus);
+    EXPECT_TRUE(f.Option2.value());
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(d.dialogs[0].text, "Speicherung der Toto-Tipreihen\r\nin der Datei: 3070004.ORB  ?");
+    EXPECT_EQ(slurp("3070004.ORB"), kExampleFile);
+    expect_idle(f);
+}
+
+// "&Ende" of the main menu during a run ends the program at once, without a question.
+TEST_F(ReihenErstellen, EndeDuringTheRunEndsWithoutQuestion) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    d.queue_key('O', ui::kAlt);
+    d.queue_key('E', ui::kAlt); // the form's "Be&enden" is hidden: the main menu's "&Ende"
+    d.pump();
+    EXPECT_TRUE(d.app.quitting());
+    EXPECT_TRUE(d.dialogs.empty());
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleHead + kExampleRow1);
+}
+
+// Nine three-ways at 10 hits need more rows than one file holds: a message, no question,
+// the older file of the name untouched.
+TEST_F(ReihenErstellen, TooLargeSystemIsRefusedWithAMessage) {
+    frmReihenErstellen& f = open();
+    tick(f, "102 102 102 102 1 102 102 102 0 102 102");
+    EXPECT_EQ(f.Datei.text(), "2020009.ORB");
+    put("2020009.ORB", "old rows\r\n");
+    d.answer(ui::MsgResult::Ok);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    const std::string& text = d.dialogs[0].text;
+    EXPECT_NE(text.find("900 Reihen ermittelt"), std::string::npos) << text;
+    EXPECT_NE(text.find(text::cp437("zu groß für eine Tipreihen-Datei")), std::string::npos);
+    EXPECT_NE(text.find("Weniger Dreiwege oder der 3. Rang"), std::string::npos);
+    EXPECT_EQ(d.dialogs[0].buttons, int(ui::MsgButtons::Ok));
+    EXPECT_EQ(slurp("2020009.ORB"), "old rows\r\n");
+    EXPECT_EQ(f.Reihen.text(), "    900");
+    expect_idle(f);
+}
+
+// A folder holds the name ORBREIH.TMP (root writes through chmod): a message naming the
+// file and the reason, the stored file untouched; then a rename that fails.
+TEST_F(ReihenErstellen, FileErrorsAreReportedAndKeepTheStoredFile) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    put("2070004.ORB", "old rows\r\n");
+    std::filesystem::create_directory("ORBREIH.TMP");
+    d.answer(ui::MsgResult::Ok);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(d.dialogs[0].text.rfind("Fehler bei der Datei ORBREIH.TMP:\r\n"
+                                      "Name bezeichnet einen Ordner\r\n",
+                                      0),
+              0u)
+        << d.dialogs[0].text;
+    EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+    expect_idle(f);
+
+    // The rows are written, but the name is held by a folder that is not empty.
+    std::filesystem::remove("ORBREIH.TMP");
+    std::filesystem::remove("2070004.ORB");
+    std::filesystem::create_directory("2070004.ORB");
+    put("2070004.ORB/keep", "x");
+    d.answer(ui::MsgResult::Yes);
+    d.answer(ui::MsgResult::Ok);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 3u);
+    EXPECT_EQ(d.dialogs[2].text.rfind("Fehler bei der Datei 2070004.ORB:", 0), 0u)
+        << d.dialogs[2].text;
+    EXPECT_EQ(slurp("2070004.ORB/keep"), "x");
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleFile);
+    expect_idle(f);
+}
+
+} // namespace
