@@ -685,9 +685,8 @@ bool Application::menu_mouse(const MouseEvent& m) {
     }
     if (m.action == MouseAction::Press) {
         close_menu();
-        return true;
     }
-    return m.action != MouseAction::Release || true;
+    return true;
 }
 
 bool Application::alt_key(Form& f, int letter, bool include_menu) {

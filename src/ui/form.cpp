@@ -127,8 +127,6 @@ void Form::set_focus(Control* c) {
     invalidate();
     if (old) {
         Control::fire(old->on_lost_focus);
-    } else if (c && on_lost_focus && loaded_) {
-        // The form itself held the focus until now.
     }
     // The lost-focus handler may have moved the focus elsewhere already.
     if (c && focus_ == c) {
