@@ -17,8 +17,7 @@ constexpr const char* kPattern = "*.ORB";
 void show_row_file(Context& ctx) {
     std::string name = ctx.SelectedRowFile;
     bool cancelled = false;
-    ui::file_dialog(ctx.app, name, kPattern, cp437("ORB-Tipreihen-Datei auswählen:"),
-                    &cancelled);
+    ui::file_dialog(ctx.app, name, kPattern, cp437("ORB-Tipreihen-Datei auswählen:"), &cancelled);
     if (cancelled) {
         return;
     }
@@ -42,8 +41,8 @@ void delete_row_files(Context& ctx) {
         if (cancelled) {
             return;
         }
-        auto answer = ui::message_box(ctx.app, cp437("Datei: ") + name + cp437(" löschen?"),
-                                      title, ui::MsgButtons::OkCancel);
+        auto answer = ui::message_box(ctx.app, cp437("Datei: ") + name + cp437(" löschen?"), title,
+                                      ui::MsgButtons::OkCancel);
         if (answer != ui::MsgResult::Ok) {
             continue; // the name stays for the next dialog
         }

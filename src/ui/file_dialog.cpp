@@ -65,9 +65,8 @@ std::string join(const std::string& folder, std::string_view name) {
 std::string folder_at(const std::string& folder, std::string_view to) {
     char buf[PATH_MAX];
     std::string path = join(folder, to);
-    struct stat st{};
-    if (::realpath(path.c_str(), buf) == nullptr || ::stat(buf, &st) != 0 ||
-        !S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    if (::realpath(path.c_str(), buf) == nullptr || ::stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) {
         return {};
     }
     return buf;
@@ -90,6 +89,22 @@ std::string find_file(const std::string& folder, const std::string& name) {
         }
     }
     return {};
+}
+
+// The subfolder of `folder` named `name` without regard to case (an exact match first).
+std::string find_folder(const std::string& folder, const std::string& name) {
+    auto listing = list_folder(folder, "");
+    for (const auto& f : listing.folders) {
+        if (f == name) {
+            return f;
+        }
+    }
+    for (const auto& f : listing.folders) {
+        if (upper(f) == upper(name)) {
+            return f;
+        }
+    }
+    return name;
 }
 
 // The folder shown at the top of the dialog, cut to fit from the left.
@@ -134,7 +149,7 @@ FolderListing list_folder(const std::string& folder, std::string_view pattern) {
             if (name == "." || name == "..") {
                 continue;
             }
-            struct stat st{};
+            struct stat st {};
             if (::stat(join(folder, name).c_str(), &st) != 0) {
                 continue;
             }
@@ -225,8 +240,9 @@ bool file_dialog(Application& app, std::string& file_name, std::string_view patt
     };
     auto confirm = [&](const std::string& real_name) {
         if (folder != current_folder() && ::chdir(folder.c_str()) != 0) {
-            message_box(app, text::cp437("Das Verzeichnis ") + folder +
-                                 text::cp437(" kann nicht geöffnet werden."),
+            message_box(app,
+                        text::cp437("Das Verzeichnis ") + folder +
+                            text::cp437(" kann nicht geöffnet werden."),
                         title, MsgButtons::Ok);
             back_to_name();
             return;
@@ -272,17 +288,17 @@ bool file_dialog(Application& app, std::string& file_name, std::string_view patt
             confirm(real);
             return;
         }
-        if (enter_folder(typed)) {
+        if (enter_folder(find_folder(folder, typed))) {
             back_to_name();
             return;
         }
-        message_box(app,
-                    text::cp437("Die Datei ") + upper(typed) +
-                        text::cp437(" wurde nicht gefunden."),
-                    title, MsgButtons::Ok);
+        message_box(
+            app, text::cp437("Die Datei ") + upper(typed) + text::cp437(" wurde nicht gefunden."),
+            title, MsgButtons::Ok);
         back_to_name();
     };
 
+    name.on_got_focus = [&] { name.select_all(); };
     files.on_click = [&] {
         if (files.list_index() >= 0) {
             name.set_text(upper(files.item(files.list_index())));

@@ -32,8 +32,7 @@ ui::TextBox& display_only(ui::TextBox& c) {
 } // namespace
 
 Showreih::Showreih(shell::Context& ctx)
-    : ui::Form(ctx.app, "Showreih", "", 21, 75),
-      Liste1(add<ui::ListBox>("Liste1", 4, 2, 14, 55)),
+    : ui::Form(ctx.app, "Showreih", "", 21, 75), Liste1(add<ui::ListBox>("Liste1", 4, 2, 14, 55)),
       BefGewErm(add<ui::Button>("BefGewErm", 0, 59, 3, 12, "&Gew.Ermitt.")),
       Bezeichnung1(add<ui::Label>("Bezeichnung1", 1, 2, 1, 37,
                                   cp437("Trefferermittlung für Veranstaltung:"))),
@@ -62,9 +61,9 @@ Showreih::Showreih(shell::Context& ctx)
       ctx_(ctx) {
     Option1.set_value(true);
     int tab = 0;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &Liste1, &txtjahr, &txtwoche, &BefGewErm, &txttotrei, &Befehl1, &Befehl2,
-             &Befloeschen}) {
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&Liste1, &txtjahr, &txtwoche, &BefGewErm, &txttotrei,
+                                             &Befehl1, &Befehl2, &Befloeschen}) {
         c->set_tab_index(tab++);
     }
     make_printer = [] { return std::make_unique<CupsPrinter>(); };

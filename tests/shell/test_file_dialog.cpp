@@ -1,0 +1,146 @@
+// The file-selection dialog worked by keys as a window, and what it lists of a folder.
+#include "generator/scratch_dir.h"
+#include "ui/file_dialog.h"
+#include "ui/headless.h"
+
+#include <filesystem>
+
+using namespace ui;
+
+namespace {
+
+class FileDialog : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        put("2070004.ORB", "a");
+        put("3000011.orb", "b");
+        put("NOTES.TXT", "c");
+        std::filesystem::create_directory("SUB");
+        put("SUB/2010000.ORB", "d");
+    }
+    // Queues typed characters without handling them, for the dialog's own loop.
+    void queue_text(std::string_view s) {
+        for (char c : s) {
+            KeyEvent k;
+            k.ch = static_cast<unsigned char>(c);
+            k.code = std::isalnum(static_cast<unsigned char>(c))
+                         ? std::toupper(static_cast<unsigned char>(c))
+                         : 0;
+            d.backend.queue(InputEvent::of(k));
+        }
+    }
+    Driver d;
+};
+
+} // namespace
+
+TEST(Wildcards, MatchWithoutRegardToCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.ORB", "2070004.ORB", true},
+        {"*.ORB", "x.orb", true},
+        {"*.ORB", "x.orb.bak", false},
+        {"*.ORB", "ORB", false},
+        {"2??*.ORB", "207.ORB", true},
+        {"2??*.ORB", "20.ORB", false},
+        {"*", "", true},
+        {"?", "", false},
+        {"*a*b", "xaxxbb", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    }
+}
+
+TEST_F(FileDialog, ListsMatchingFilesAndTheFoldersToMoveThrough) {
+    auto l = list_folder(std::filesystem::current_path().string(), "*.orb");
+    EXPECT_EQ(l.files, (std::vector<std::string>{"2070004.ORB", "3000011.orb"}));
+    EXPECT_EQ(l.folders, (std::vector<std::string>{"..", "SUB"}));
+}
+
+TEST_F(FileDialog, TypingReplacesTheProposalAndFindsTheFileWithoutRegardToCase) {
+    std::string name = "3000011.orb";
+    queue_text("2070004.orb");
+    d.queue_key(key::Enter);
+    bool cancelled = true;
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "Titel", &cancelled));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(name, "2070004.ORB"); // the name as it is on disk
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(d.dialogs[0].proposed, "3000011.ORB"); // a name passed in, in capitals
+    EXPECT_EQ(d.dialogs[0].title, "Titel");
+}
+
+TEST_F(FileDialog, ATypedPatternRefiltersTheList) {
+    std::string name;
+    queue_text("*.txt");
+    d.queue_key(key::Enter); // new pattern: only NOTES.TXT is listed
+    d.queue_key(key::Tab);   // into the list of files
+    d.queue_key(key::Down);  // its first file
+    d.queue_key(key::Enter);
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "T"));
+    EXPECT_EQ(name, "NOTES.TXT");
+    EXPECT_EQ(d.dialogs[0].proposed, "*.ORB");
+}
+
+TEST_F(FileDialog, AMissingNameGetsItsMessageAndTheDialogStays) {
+    std::string name = "2070004.ORB";
+    queue_text("fehlt.orb");
+    d.queue_key(key::Enter);  // the message box
+    d.queue_key(key::Enter);  // its OK
+    d.queue_key(key::Escape); // Abbrechen of the dialog
+    bool cancelled = false;
+    EXPECT_FALSE(file_dialog(d.app, name, "*.ORB", "T", &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(name, "2070004.ORB");
+    ASSERT_EQ(d.dialogs.size(), 2u);
+    EXPECT_EQ(d.dialogs[1].kind, DialogRequest::Kind::Message);
+    EXPECT_EQ(d.dialogs[1].text, "Die Datei FEHLT.ORB wurde nicht gefunden.");
+}
+
+TEST_F(FileDialog, AbbrechenButtonLeavesNameAndFolder) {
+    std::string name;
+    for (int i = 0; i < 4; ++i) {
+        d.queue_key(key::Tab); // name, files, folders, OK, Abbrechen
+    }
+    d.queue_key(key::Space);
+    bool cancelled = false;
+    EXPECT_FALSE(file_dialog(d.app, name, "*.ORB", "T", &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(std::filesystem::current_path(), dir_);
+}
+
+TEST_F(FileDialog, AFileConfirmedInAnotherFolderMakesThatFolderCurrent) {
+    std::string name;
+    queue_text("sub");
+    d.queue_key(key::Enter); // a folder name moves there
+    queue_text("2010000.orb");
+    d.queue_key(key::Enter);
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "T"));
+    EXPECT_EQ(name, "2010000.ORB");
+    EXPECT_EQ(std::filesystem::current_path(), dir_ / "SUB");
+    EXPECT_TRUE(std::filesystem::exists(name));
+}
+
+TEST_F(FileDialog, MovingThroughTheFolderListAndBack) {
+    std::string name;
+    d.queue_key(key::Tab);
+    d.queue_key(key::Tab);  // folder list: "..", "SUB"
+    d.queue_key(key::Down); // ".."
+    d.queue_key(key::Down); // "SUB"
+    d.queue_key(key::Enter);
+    d.queue_key(key::Home); // ".." of SUB
+    d.queue_key(key::Enter);
+    d.queue_key(key::Tab, kShift);
+    d.queue_key(key::Tab, kShift); // back to the name box
+    queue_text("3000011.ORB");
+    d.queue_key(key::Enter);
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "T"));
+    EXPECT_EQ(name, "3000011.orb");
+    EXPECT_EQ(std::filesystem::current_path(), dir_);
+}
