@@ -1,5 +1,7 @@
 // Every form the main menu and the forms' own menus can show, one line each.
 #include "shell/program.h"
+#include "accessories/frm_calc.h"
+#include "accessories/frm_clock.h"
 #include "archive/archiv.h"
 #include "archive/kuehlw.h"
 #include "archive/neu_woche.h"
@@ -20,6 +22,9 @@ void register_forms(Program& p) {
     p.add_form(FormId::ControlPanel,
                [](Context& c) { return std::make_unique<settings::frmControlPanel>(c); });
     p.add_form(FormId::Showreih, [](Context& c) { return std::make_unique<viewer::Showreih>(c); });
+    p.add_form(FormId::Calc, [](Context& c) { return std::make_unique<accessories::frmCalc>(c); });
+    p.add_form(FormId::Clock,
+               [](Context& c) { return std::make_unique<accessories::frmClock>(c); });
     settings::install_startup(p.main, p.ctx.app);
 }
 
