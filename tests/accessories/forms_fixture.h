@@ -1,0 +1,102 @@
+// The whole program on the headless driver, in a fresh folder of its own, with the
+// calculator and the clock state of the program set back to the start of a run. The
+// clock reads the driver's virtual time from a chosen date on; the alarm tune finds
+// no sound device, so it rings the terminal bell.
+#pragma once
+
+#include "accessories/frm_calc.h"
+#include "accessories/frm_clock.h"
+#include "shell/program.h"
+#include "ui/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace accessories_forms_test {
+
+namespace fs = std::filesystem;
+
+// Seconds since 1970 of a date and time read as UTC, so that adding seconds never
+// meets a change of summer time.
+inline std::time_t seconds_of(const accessories::LocalTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    return ::timegm(&tm);
+}
+
+inline accessories::LocalTime local_of(std::time_t s) {
+    std::tm tm{};
+    ::gmtime_r(&s, &tm);
+    return accessories::from_tm(tm);
+}
+
+class AccessoriesForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "quintor-accf-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+
+        accessories::program_calculator() = accessories::Calculator{};
+        set_time({2024, 3, 7, 14, 5, 9});
+        accessories::program_clock().sound = [] {
+            return std::unique_ptr<accessories::SoundDevice>();
+        };
+        prog = std::make_unique<shell::Program>(d.app);
+        prog->start();
+    }
+    void TearDown() override {
+        prog.reset();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // From now on the clock shows `t`, and moves on with the driver's time.
+    void set_time(const accessories::LocalTime& t) {
+        const std::time_t base = seconds_of(t);
+        const ui::Clock::time_point start = d.backend.now();
+        accessories::program_clock().module = accessories::ClockModule(
+            [this, base, start] {
+                auto elapsed =
+                    std::chrono::duration_cast<std::chrono::seconds>(d.backend.now() - start);
+                return local_of(base + static_cast<std::time_t>(elapsed.count()));
+            },
+            accessories::Separators{':', '/'});
+    }
+
+    accessories::frmCalc& show_calc() {
+        prog->ctx.show(shell::FormId::Calc);
+        d.pump();
+        auto* f = dynamic_cast<accessories::frmCalc*>(prog->ctx.form(shell::FormId::Calc));
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    accessories::frmClock& show_clock() {
+        prog->ctx.show(shell::FormId::Clock);
+        d.pump();
+        auto* f = dynamic_cast<accessories::frmClock*>(prog->ctx.form(shell::FormId::Clock));
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+
+    ui::Driver d;
+    std::unique_ptr<shell::Program> prog;
+
+private:
+    fs::path old_, dir_;
+};
+
+} // namespace accessories_forms_test
