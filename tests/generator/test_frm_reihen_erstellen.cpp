@@ -306,6 +306,23 @@ TEST_F(ReihenErstellen, BusyStateAndOptionClickDuringTheRun) {
     expect_idle(f);
 }
 
+// Closing the window (Ctrl+F4) while the run goes would pull the form from under its own
+// handler: refused; once idle it closes.
+TEST_F(ReihenErstellen, CloseDuringTheRunWaitsForTheEnd) {
+    frmReihenErstellen& f = open();
+    tick(f, kExample);
+    d.answer(ui::MsgResult::No);
+    d.queue_key('O', ui::kAlt);
+    d.queue_key(ui::key::F4, ui::kCtrl);
+    d.pump();
+    ASSERT_TRUE(prog->ctx.is_loaded(FormId::ReihenErstellen));
+    EXPECT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleFile);
+    expect_idle(f);
+    d.key(ui::key::F4, ui::kCtrl);
+    EXPECT_FALSE(prog->ctx.is_loaded(FormId::ReihenErstellen));
+}
+
 // "&Ende" of the main menu during a run ends the program at once, without a question.
 TEST_F(ReihenErstellen, EndeDuringTheRunEndsWithoutQuestion) {
     frmReihenErstellen& f = open();
