@@ -187,10 +187,15 @@ void Form::draw(Screen& s, const DisplaySettings& ds, bool active) const {
     if (minimizable) {
         s.text(r.row, r.col + r.width - 5, "[\x19]", tfg, tbg);
     }
-    int room = r.width - 10;
+    // The caption lies between the close box and the minimise box, or the border when the
+    // window has none, so that a long caption of a narrow window is not cut short needlessly.
+    int first = r.col + 5;
+    int end = r.col + r.width - (minimizable ? 5 : 1);
+    int room = end - first;
     std::string cap =
         caption_.size() > size_t(std::max(room, 0)) ? caption_.substr(0, size_t(room)) : caption_;
     int cc = r.col + (r.width - static_cast<int>(cap.size())) / 2;
+    cc = std::clamp(cc, first, std::max(first, end - static_cast<int>(cap.size())));
     s.text(r.row, cc, cap, tfg, tbg);
 
     Rect inside = inside_rect();

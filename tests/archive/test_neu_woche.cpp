@@ -49,6 +49,10 @@ TEST_F(NeuWocheTest, OpensWithTheCurrentYearAndEmptyFieldsFocusInTheYear) {
     EXPECT_TRUE(f.TxtJahr.has_focus());
     EXPECT_EQ(f.top(), 2);
     EXPECT_EQ(f.left(), 9);
+    // The whole caption fits into the title of the narrow window.
+    driver->app.redraw_now();
+    EXPECT_NE(driver->row(3).find("╔[■] Toto-Elferwette:  Neu-Erfassung╗"), std::string::npos)
+        << driver->row(3);
     // Tab runs through the fields in their order and on to the buttons.
     std::vector<std::string> order;
     for (int i = 0; i < 11; ++i) {
