@@ -7,6 +7,7 @@
 #include "ui/message_box.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace archive {
 
@@ -152,15 +153,17 @@ int Archiv::selected_number(bool report) {
 
 void Archiv::show_selected() {
     int number = selected_number(true);
-    if (number == 0) {
-        return;
+    std::optional<std::string> rec;
+    if (number != 0) {
+        auto read = ReadRecord(number);
+        if (read.ok()) {
+            rec = std::move(read.value);
+        } else {
+            report_archive_error(ctx_.app, *read.error);
+        }
     }
-    auto rec = ReadRecord(number);
-    if (!rec.ok()) {
-        report_archive_error(ctx_.app, *rec.error);
-        return;
-    }
-    RecordView v = view_of(rec.value);
+    // A line that leads to no readable record shows nothing rather than another week.
+    RecordView v = rec ? view_of(*rec) : RecordView{};
     TxtWWJJ.set_text(v.wwjj);
     TxtTotRei.set_text(v.row);
     TxtTrfBld.set_text(v.hit_picture);

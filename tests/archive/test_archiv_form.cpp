@@ -180,9 +180,15 @@ TEST_F(ArchivTest, ALineWhoseRecordNumberIsDamagedIsReportedAndCannotBeEdited) {
     EXPECT_NE(messages()[0].find("TO11WETT.DAT"), std::string::npos);
     EXPECT_EQ(f.Liste1.count(), 3);
     EXPECT_EQ(f.TxtWWJJ.text(), "");
+    driver->key(ui::key::Up); // a sound line shows its week, the damaged one then nothing
+    EXPECT_EQ(f.TxtWWJJ.text(), "04/95");
+    driver->answer(ui::MsgResult::Ok);
+    driver->key(ui::key::Down);
+    EXPECT_EQ(f.TxtWWJJ.text(), "");
+    EXPECT_EQ(f.TxtTotRei.text(), "");
     driver->answer(ui::MsgResult::Ok);
     driver->click(f.BefEdit);
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().size(), 3u);
     EXPECT_TRUE(browse_mode(f));
     EXPECT_EQ(read_bytes(kArchive), bytes);
 }
