@@ -27,7 +27,7 @@ int first_match_without_tip(const TipGrid& grid);
 int count_hits(std::string_view row, const TipGrid& grid);
 
 // The line of a listed week: columns 1-7 of the record, the row, two blanks, the hits
-// right-aligned in two characters and "-er" ("01/95  11102021011 11-er").
+// right-aligned in two characters and "-er" ("01/95  11102021011  11-er").
 std::string comparison_line(std::string_view record, int hits);
 
 // Every filled record of `bytes` that reaches `rank`, last record first.

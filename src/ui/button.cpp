@@ -36,8 +36,13 @@ void Button::draw(DrawContext& dc) const {
         int inner = r.width - 2;
         int row = r.row + r.height / 2;
         int c = r.col + 1 + std::max(0, (inner - n) / 2);
+        if (n > inner) {
+            // A caption wider than the inside runs over the side lines rather than being cut.
+            inner = r.width;
+            c = r.col + std::max(0, (inner - n) / 2);
+        }
         if (dc.focused) {
-            dc.screen.fill(Rect{row, r.col + 1, 1, inner}, ' ', cap_fg, cap_bg);
+            dc.screen.fill(Rect{row, r.col + 1, 1, r.width - 2}, ' ', cap_fg, cap_bg);
         }
         draw_caption(dc.screen, row, c, caption(), cap_fg, cap_bg, ds, enabled(), inner);
     } else {

@@ -49,6 +49,22 @@ void Control::set_enabled(bool on) {
         enabled_ = on;
         invalidate();
     }
+    // A control that can no longer be used passes the focus on, as a hidden one does.
+    if (!on && form_ && form_->focused() && !form_->focused()->usable()) {
+        leave_focus();
+    }
+}
+
+void Control::leave_focus() {
+    Form* f = form_;
+    Control* next = nullptr;
+    for (Control* c : f->tab_order()) {
+        if (c->tab_index() > f->focused()->tab_index()) {
+            next = c;
+            break;
+        }
+    }
+    f->set_focus(next ? next : f->first_focusable());
 }
 
 void Control::set_visible(bool on) {
@@ -57,9 +73,8 @@ void Control::set_visible(bool on) {
         invalidate();
     }
     // A control that can no longer be used gives the focus to the next one.
-    if (!on && form_ && form_->focused() &&
-        (form_->focused() == this || !form_->focused()->shown())) {
-        form_->set_focus(form_->first_focusable());
+    if (!on && form_ && form_->focused() && !form_->focused()->usable()) {
+        leave_focus();
     }
 }
 

@@ -108,6 +108,7 @@ public:
 
 protected:
     friend class Form;
+    void leave_focus();
     uint8_t form_back() const;
     uint8_t fore_or(uint8_t c) const { return fore_color ? *fore_color : c; }
     uint8_t back_or(uint8_t c) const { return back_color ? *back_color : c; }

@@ -56,6 +56,10 @@ TEST(Controls, FocusMovesInTabOrderAndRunsLostBeforeGot) {
     f.year.set_enabled(false);
     d.key(key::Tab);
     EXPECT_EQ(f.focused(), &f.ok) << "a disabled control takes no focus";
+    f.ok.set_enabled(false);
+    EXPECT_EQ(f.focused(), &f.check) << "disabling the focused control passes the focus on";
+    f.check.set_visible(false);
+    EXPECT_EQ(f.focused(), &f.opt1);
 }
 
 TEST(Controls, TypingEditsAndChangeRuns) {
