@@ -14,26 +14,28 @@ void Label::draw(DrawContext& dc) const {
     uint8_t fg = enabled() ? fore_or(Black) : dc.settings.color(setting::DisabledFore);
     dc.screen.fill(r, ' ', fg, bg);
     std::string plain = plain_caption(caption());
+    auto column = [&](int n) {
+        n = std::min(n, width());
+        if (align == Align::Right) {
+            return r.col + width() - n;
+        }
+        return align == Align::Center ? r.col + (width() - n) / 2 : r.col;
+    };
+    if (height() == 1) {
+        int n = static_cast<int>(plain.size());
+        if (n > width() && align == Align::Right) {
+            // A long right-aligned text, like a readout, shows its end.
+            dc.screen.text(r.row, r.col, plain.substr(plain.size() - size_t(width())), fg, bg);
+        } else {
+            draw_caption(dc.screen, r.row, column(n), caption(), fg, bg, dc.settings, enabled(),
+                         width());
+        }
+        return;
+    }
     auto lines = wrap_text(plain, width());
-    bool first = true;
     for (int i = 0; i < height() && i < static_cast<int>(lines.size()); ++i) {
         const std::string& line = lines[size_t(i)];
-        int n = std::min(static_cast<int>(line.size()), width());
-        int c = r.col;
-        if (align == Align::Right) {
-            c = r.col + width() - n;
-        } else if (align == Align::Center) {
-            c = r.col + (width() - n) / 2;
-        }
-        if (first && height() == 1 && enabled()) {
-            draw_caption(dc.screen, r.row, c, caption(), fg, bg, dc.settings, true, width());
-        } else if (static_cast<int>(line.size()) > width() && align == Align::Right) {
-            // A long readout shows its end, where the last digits are.
-            dc.screen.text(r.row + i, r.col, line.substr(line.size() - size_t(width())), fg, bg);
-        } else {
-            dc.screen.text(r.row + i, c, line, fg, bg, width());
-        }
-        first = false;
+        dc.screen.text(r.row + i, column(static_cast<int>(line.size())), line, fg, bg, width());
     }
 }
 

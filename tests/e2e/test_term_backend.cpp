@@ -125,6 +125,16 @@ TEST_F(TermBackendTest, MouseReportsArriveAtTheirCell) {
     EXPECT_EQ(next_event(), "MOUSE press 1,2 button=1 shift=2");
 }
 
+TEST_F(TermBackendTest, PressAndReleaseInOneReadAreBothDelivered) {
+    // A quick click often reaches us as both reports in one read.
+    term->send_raw("\x1b[<0;11;6M\x1b[<0;11;6m");
+    ++count; // the press is shown first, then replaced by the release
+    EXPECT_EQ(next_event(), "MOUSE release 5,10 button=1 shift=0");
+    term->send_raw("\x1b[<0;3;2M\x1b[<0;3;2m\x1b[<0;3;2M\x1b[<0;3;2m");
+    count += 3;
+    EXPECT_EQ(next_event(), "MOUSE release 1,2 button=1 shift=0");
+}
+
 TEST_F(TermBackendTest, GlyphsAndColoursShowAsComposed) {
     EXPECT_EQ(term->row(1), "┌─┐ █ ░ ä ß ☺");
     EXPECT_EQ(term->row(24), "bottom"); // the last row, whose last cell is the hard one

@@ -166,3 +166,22 @@ TEST(Controls, DrawsCaptionsWithAccessLetters) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(colors[at * 2], 'f');
 }
+
+TEST(Controls, LabelsWrapAndALongRightAlignedLineShowsItsEnd) {
+    Driver d;
+    Form f(d.app, "F", "F", 10, 30);
+    auto& wrap =
+        f.add<Label>("Bez", 0, 0, 3, 16, "Die Ermittlung der Reihen l\x84uft bitte warten ...");
+    auto& readout = f.add<Label>("lblReadout", 4, 0, 1, 8, "123456789012");
+    readout.align = Label::Align::Right;
+    d.app.show(f);
+    d.pump();
+    Rect w = wrap.screen_rect(), ro = readout.screen_rect();
+    auto cells = [&](Rect r, int row) {
+        return d.app.screen().row_bytes(r.row + row).substr(size_t(r.col), size_t(r.width));
+    };
+    EXPECT_EQ(cells(w, 0), "Die Ermittlung  ");
+    EXPECT_EQ(cells(w, 1), "der Reihen l\x84uft");
+    EXPECT_EQ(cells(w, 2), "bitte warten ...");
+    EXPECT_EQ(cells(ro, 0), "56789012");
+}

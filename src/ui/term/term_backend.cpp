@@ -602,6 +602,25 @@ void TermBackend::decode_mouse() {
     }
     const mmask_t pressed[] = {BUTTON1_PRESSED, BUTTON2_PRESSED, BUTTON3_PRESSED};
     const mmask_t released[] = {BUTTON1_RELEASED, BUTTON2_RELEASED, BUTTON3_RELEASED};
+    // When a press and its release arrive in one read, ncurses hands them over as one
+    // click (or double or triple click) whatever the click interval: give them back as
+    // the presses and releases they were, since the application times clicks itself.
+    const mmask_t clicked[] = {BUTTON1_CLICKED, BUTTON2_CLICKED, BUTTON3_CLICKED};
+    const mmask_t doubled[] = {BUTTON1_DOUBLE_CLICKED, BUTTON2_DOUBLE_CLICKED,
+                               BUTTON3_DOUBLE_CLICKED};
+    const mmask_t tripled[] = {BUTTON1_TRIPLE_CLICKED, BUTTON2_TRIPLE_CLICKED,
+                               BUTTON3_TRIPLE_CLICKED};
+    for (int i = 0; i < 3; ++i) {
+        int clicks = (b & tripled[i]) ? 3 : (b & doubled[i]) ? 2 : (b & clicked[i]) ? 1 : 0;
+        if (clicks > 0) {
+            held = 0;
+            for (int k = 0; k < clicks; ++k) {
+                emit(MouseAction::Press, i + 1);
+                emit(MouseAction::Release, i + 1);
+            }
+            return;
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         if (b & pressed[i]) {
             held = i + 1;
