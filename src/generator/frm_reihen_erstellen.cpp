@@ -23,14 +23,16 @@ void report_file_error(ui::Application& app, const fileio::Error& e) {
                     report_title(), ui::MsgButtons::Ok);
 }
 
-void report_too_large(ui::Application& app, size_t rows) {
+// At 3. Rang already, only a smaller system helps.
+void report_too_large(ui::Application& app, size_t rows, int target) {
     ui::message_box(
         app,
         text::cp437("Schon ") + std::to_string(rows) +
             text::cp437(" Reihen ermittelt, und das System ist noch nicht abgedeckt.\r\n"
                         "Es ist zu groß für eine Tipreihen-Datei (höchstens ") +
-            std::to_string(kMaxRows) +
-            text::cp437(" Reihen).\r\nWeniger Dreiwege oder der 3. Rang helfen."),
+            std::to_string(kMaxRows) + text::cp437(" Reihen).\r\n") +
+            (target == 10 ? text::cp437("Weniger Dreiwege oder der 3. Rang helfen.")
+                          : text::cp437("Weniger Dreiwege helfen.")),
         report_title(), ui::MsgButtons::Ok);
 }
 
@@ -160,8 +162,8 @@ void frmReihenErstellen::set_busy(bool on) {
     Befehl2.set_visible(!on);
     Rahmen1.set_visible(on);
     RunBreak.set_enabled(on);
-    // The form's menu could hide the window from under the running generation.
-    menu.enabled = !on;
+    // "Menü" could hide the window from under the running generation; "Ende" stays.
+    mnuMenue.enabled = !on;
     (on ? static_cast<ui::Control&>(RunBreak) : *Kontroll1[1]).set_focus();
     invalidate();
 }
@@ -185,7 +187,7 @@ void frmReihenErstellen::generate() {
         report_file_error(ctx_.app, *r.error);
         return;
     case Outcome::TooLarge:
-        report_too_large(ctx_.app, r.rows.size());
+        report_too_large(ctx_.app, r.rows.size(), target);
         return;
     case Outcome::Complete:
         break;

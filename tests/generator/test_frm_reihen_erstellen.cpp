@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using generator::frmReihenErstellen;
 using shell::FormId;
@@ -100,7 +102,7 @@ protected:
         EXPECT_FALSE(f.RunBreak.enabled());
         EXPECT_TRUE(f.Befehl1.visible() && f.Befehl1.enabled());
         EXPECT_TRUE(f.Befehl2.visible() && f.Befehl2.enabled());
-        EXPECT_TRUE(f.menu.enabled);
+        EXPECT_TRUE(f.menu.enabled && f.mnuMenue.enabled && f.MnuEndeORB.enabled);
         EXPECT_TRUE(f.Kontroll1[1]->has_focus());
         for (int e = 1; e <= 33; ++e) {
             EXPECT_TRUE(f.Kontroll1[size_t(e)]->enabled()) << e;
@@ -290,7 +292,7 @@ TEST_F(ReihenErstellen, BusyStateAndOptionClickDuringTheRun) {
     std::vector<Seen> seen;
     f.Reihen.on_change = [&] {
         seen.push_back({f.busy(), f.Rahmen1.visible(), f.Befehl1.visible(),
-                        f.Kontroll1[5]->enabled(), f.menu.enabled, f.RunBreak.has_focus()});
+                        f.Kontroll1[5]->enabled(), f.mnuMenue.enabled, f.RunBreak.has_focus()});
     };
     d.answer(ui::MsgResult::Yes);
     d.queue_key('O', ui::kAlt);
@@ -323,16 +325,53 @@ TEST_F(ReihenErstellen, CloseDuringTheRunWaitsForTheEnd) {
     EXPECT_FALSE(prog->ctx.is_loaded(FormId::ReihenErstellen));
 }
 
-// "&Ende" of the main menu during a run ends the program at once, without a question.
+// "&Ende" of the main menu and "Ende" of the form's own menu during a run end the program
+// at once, without a question; "Menü" is refused then, so the form stays shown.
 TEST_F(ReihenErstellen, EndeDuringTheRunEndsWithoutQuestion) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;
+    };
+    const Case cases[] = {
+        // The form's "Be&enden" is hidden: Alt+E reaches the main menu's "&Ende".
+        {"main menu", {{'E', ui::kAlt}}},
+        {"form menu", {{ui::key::F10, 0}, {ui::key::Right, 0}, {ui::key::Enter, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Driver drv;
+        shell::Program p(drv.app);
+        p.start();
+        drv.pump();
+        p.ctx.show(FormId::ReihenErstellen);
+        auto& f = dynamic_cast<frmReihenErstellen&>(*p.ctx.form(FormId::ReihenErstellen));
+        for (int e : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 19, 22, 25, 28, 31}) {
+            drv.click(*f.Kontroll1[size_t(e)]);
+        }
+        drv.queue_key('O', ui::kAlt);
+        for (auto [code, shift] : c.keys) {
+            drv.queue_key(code, shift);
+        }
+        drv.pump();
+        EXPECT_TRUE(drv.app.quitting());
+        EXPECT_TRUE(drv.dialogs.empty());
+        EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleHead + kExampleRow1);
+        std::filesystem::remove("ORBREIH.TMP");
+    }
+}
+
+TEST_F(ReihenErstellen, MenueIsRefusedDuringTheRun) {
     frmReihenErstellen& f = open();
     tick(f, kExample);
+    d.answer(ui::MsgResult::No);
     d.queue_key('O', ui::kAlt);
-    d.queue_key('E', ui::kAlt); // the form's "Be&enden" is hidden: the main menu's "&Ende"
+    d.queue_key(ui::key::F10); // "Menü" is the first entry of the form's menu
+    d.queue_key(ui::key::Enter);
     d.pump();
-    EXPECT_TRUE(d.app.quitting());
-    EXPECT_TRUE(d.dialogs.empty());
-    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleHead + kExampleRow1);
+    EXPECT_TRUE(f.visible());
+    ASSERT_EQ(d.dialogs.size(), 1u);
+    EXPECT_EQ(slurp("ORBREIH.TMP"), kExampleFile);
+    expect_idle(f);
 }
 
 // Nine three-ways at 10 hits need more rows than one file holds: a message, no question,
@@ -352,6 +391,20 @@ TEST_F(ReihenErstellen, TooLargeSystemIsRefusedWithAMessage) {
     EXPECT_EQ(d.dialogs[0].buttons, int(ui::MsgButtons::Ok));
     EXPECT_EQ(slurp("2020009.ORB"), "old rows\r\n");
     EXPECT_EQ(f.Reihen.text(), "    900");
+    expect_idle(f);
+
+    // Eleven three-ways are too many even at 9 hits: the advice no longer names the 3. Rang.
+    for (int e : {14, 15, 25, 27}) {
+        d.click(*f.Kontroll1[size_t(e)]);
+    }
+    d.click(f.Option2);
+    ASSERT_EQ(f.Datei.text(), "3000011.ORB");
+    d.answer(ui::MsgResult::Ok);
+    d.click(f.Befehl1);
+    ASSERT_EQ(d.dialogs.size(), 2u);
+    EXPECT_NE(d.dialogs[1].text.find("900 Reihen ermittelt"), std::string::npos);
+    EXPECT_EQ(d.dialogs[1].text.find("3. Rang"), std::string::npos) << d.dialogs[1].text;
+    EXPECT_NE(d.dialogs[1].text.find("Weniger Dreiwege"), std::string::npos);
     expect_idle(f);
 }
 
