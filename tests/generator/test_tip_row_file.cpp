@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 using namespace generator;
 
@@ -57,6 +59,14 @@ std::string example_file() {
 }
 
 class TipRowFile : public ScratchDir {};
+
+// Readable and searchable for everyone, writable by no one but root.
+void make_read_only(const char* folder) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
+}
 
 } // namespace
 
@@ -212,19 +222,43 @@ TEST_F(TipRowFile, UnwritableTempFileIsAFileError) {
     }
 }
 
-// A folder without write permission; root writes anyway, so there it cannot fail.
+// A folder without write permission. Root writes anyway, so as root the generation runs
+// under the user "nobody" (the effective id only, taken back afterwards).
 TEST_F(TipRowFile, ReadOnlyFolderIsAFileError) {
     put("2070004.ORB", "old rows\r\n");
-    std::filesystem::permissions(".", std::filesystem::perms::owner_read |
-                                          std::filesystem::perms::owner_exec);
-    if (std::FILE* probe = std::fopen("probe", "w")) {
-        std::fclose(probe);
-        GTEST_SKIP() << "the folder stays writable for this user";
-    }
+    make_read_only(".");
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+    const bool writable = ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
     const GenerateResult r = generate_to_temp_file(sys(kExampleSystem), 10, {});
+    const auto store_err = store_temp_file("2070004.ORB");
+    ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    ASSERT_FALSE(writable) << "the folder stays writable for this user";
     ASSERT_EQ(r.outcome, Outcome::FileError);
     EXPECT_EQ(r.error->file, "ORBREIH.TMP");
+    EXPECT_EQ(r.error->reason, "Zugriff verweigert");
+    ASSERT_TRUE(store_err);
     EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{"2070004.ORB"});
+}
+
+// An ORBREIH.TMP that anyone may write, left in a folder that is read-only: the rows
+// reach it, but giving it the stored name fails and the old file stays.
+TEST_F(TipRowFile, ReadOnlyFolderKeepsTheOldFileWhenTheRenameFails) {
+    put("2070004.ORB", "old rows\r\n");
+    put("ORBREIH.TMP", "");
+    std::filesystem::permissions("ORBREIH.TMP", std::filesystem::perms::all);
+    make_read_only(".");
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+    const GenerateResult r = generate_to_temp_file(sys(kExampleSystem), 10, {});
+    const auto store_err = store_temp_file("2070004.ORB");
+    ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    ASSERT_EQ(r.outcome, Outcome::Complete);
+    ASSERT_TRUE(store_err);
+    EXPECT_EQ(store_err->reason, "Zugriff verweigert");
+    EXPECT_EQ(slurp("2070004.ORB"), "old rows\r\n");
+    EXPECT_EQ(slurp("ORBREIH.TMP"), example_file());
 }
 
 TEST_F(TipRowFile, FailedStoreLeavesTargetAlone) {
