@@ -61,8 +61,9 @@ std::string format_line(int value);
 std::string format_controlp(const SettingValues& settings, int wallpaper);
 
 // Writes the file as a whole (temporary file, renamed over the old one), under the
-// name an existing file has in whatever case, else "CONTROLP.INI". On failure the old
-// file is left exactly as it was.
+// name an existing file has in whatever case, else "CONTROLP.INI". A write-protected
+// file (no write permission at all) is refused. On failure the old file is left
+// exactly as it was.
 std::optional<fileio::Error> write_controlp(const SettingValues& settings, int wallpaper);
 
 // Gives values 0..count-1 one by one to `apply` (index, value), stopping at the first

@@ -419,6 +419,25 @@ TEST_F(ControlPanel, FailedWriteShowsTheMessageAndLeavesTheOldFileAsItWas) {
     EXPECT_EQ(slurp("CONTROLP.INI").substr(0, 5), " 3 \r\n");
 }
 
+TEST_F(ControlPanel, WriteProtectedFileIsKeptAndNeinRestoresItsSettings) {
+    const std::string old = controlp_file(kStored);
+    spit("CONTROLP.INI", old);
+    fs::permissions("CONTROLP.INI",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    start();
+    auto& f = open();
+    driver->click(*f.picFColor[3]);
+    driver->answer(MsgResult::Ok); // the write error
+    driver->answer(MsgResult::No); // the closing question: back to the file's settings
+    driver->click(f.cmdOK);
+    ASSERT_EQ(driver->dialogs.size(), 2u);
+    EXPECT_EQ(driver->dialogs[0].text, kWriteError);
+    EXPECT_EQ(driver->dialogs[1].text, kClosing);
+    EXPECT_FALSE(panel_loaded());
+    EXPECT_EQ(setting(0), 14);
+    EXPECT_EQ(slurp("CONTROLP.INI"), old);
+}
+
 TEST_F(ControlPanel, ADrawnWallpaperIsNotDrawnAtTheNextStartButAtTheNextOpening) {
     start();
     auto& f = open();

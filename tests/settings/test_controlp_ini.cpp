@@ -246,3 +246,20 @@ TEST_F(ControlpFile, FolderInPlaceOfTheFileIsAFailedWrite) {
     EXPECT_TRUE(fs::is_directory("CONTROLP.INI/keep"));
     EXPECT_FALSE(fs::exists("CONTROLP.INI.~tmp")); // no temporary file left behind
 }
+
+TEST_F(ControlpFile, WriteProtectedFileIsRefusedAndKept) {
+    // A DOS user protects the file by its attribute; renaming a new file over it would
+    // quietly drop both the protection and the old settings. Root is refused too.
+    const std::string old = " 1 \r\n 2 \r\n";
+    spit("Controlp.Ini", old);
+    fs::permissions("Controlp.Ini",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::optional<fileio::Error> err = settings::write_controlp(kDefaults, 0);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->file, "Controlp.Ini");
+    EXPECT_FALSE(err->reason.empty());
+    EXPECT_EQ(slurp("Controlp.Ini"), old);
+    EXPECT_EQ(fs::status("Controlp.Ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists("Controlp.Ini.~tmp"));
+}
