@@ -3,8 +3,11 @@
 #include "text/cp437.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
 #include <limits>
+#include <locale.h>
 #include <sstream>
 #include <system_error>
 
@@ -163,15 +166,18 @@ std::string format_result(double value, char separator) {
     if (value == 0.0) {
         return "0";
     }
-    char buf[64];
+    // The exact decimal digits of the binary value (a double has at most 767
+    // significant digits), so that the 16th digit decides the rounding on its own: the
+    // shortest round-trip form would round twice (0.1234567890123445 is stored as
+    // ...4449..., which must stay ...44).
+    char buf[800];
     auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 770);
     (void)ec;
-    // buf holds the shortest form that reads back as the same value: d.ddde[+-]xx
     std::string digits;
     const char* p = buf;
     while (p < end && *p != 'e') {
-        if (is_digit(*p)) {
+        if (is_digit(*p) && digits.size() < 16) {
             digits += *p;
         }
         ++p;
@@ -249,12 +255,22 @@ char decimal_separator_of(const std::locale& locale) {
     return s.str().find(',') != std::string::npos ? ',' : '.';
 }
 
-char system_decimal_separator() {
-    try {
-        return decimal_separator_of(std::locale(""));
-    } catch (const std::exception&) {
+char decimal_separator_of_locale(const char* name) {
+    // Only the numeric category is asked for: a wrong name in another category of the
+    // environment must not cost the user the comma.
+    locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) {
         return '.';
     }
+    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+    const char sep =
+        radix != nullptr && std::string_view(radix).find(',') != std::string_view::npos ? ',' : '.';
+    freelocale(loc);
+    return sep;
+}
+
+char system_decimal_separator() {
+    return decimal_separator_of_locale("");
 }
 
 const std::string& calc_title() {

@@ -45,8 +45,10 @@ std::string format_result(double value, char separator);
 // The decimal separator of a locale: 1.5 is written under it and a comma found in the
 // text makes it ','; otherwise '.'.
 char decimal_separator_of(const std::locale& locale);
-// The same for the user's country settings (LC_NUMERIC of the environment); '.' when
-// the environment names a locale that does not exist.
+// The same for a locale by name, from its numeric category alone ("" is the user's
+// environment: LC_ALL, LC_NUMERIC, LANG); '.' for a locale that does not exist.
+char decimal_separator_of_locale(const char* name);
+// The user's country settings (LC_NUMERIC of the environment).
 char system_decimal_separator();
 
 // Program texts of the calculator (code page 437).

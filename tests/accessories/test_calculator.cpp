@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace accessories;
@@ -192,7 +196,9 @@ TEST(ResultFormat, Table) {
         {1234567890123456.0, "1.23456789012346D+15"}, // 16 digits: rounded, exponent
         {999999999999999.5, "1D+15"},                 // rounding carries over
         {99999999999999.95, "100000000000000"},
-        {0.1234567890123445, ".123456789012345"}, // half up, not to even
+        {100000000000000.5, "100000000000001"},   // an exact half rounds up, not to even
+        {0.1234567890123445, ".123456789012344"}, // stored as ...44497...: the 16th digit is 4
+        {0.1234567890123446, ".123456789012345"}, // stored as ...44594...
         {0.1234567890123444, ".123456789012344"},
         {1e15, "1D+15"},
         {1e-15, ".000000000000001"},
@@ -202,7 +208,7 @@ TEST(ResultFormat, Table) {
         {1e300, "1D+300"},
         {-1e-300, "-1D-300"},
         {1.7976931348623157e308, "1.79769313486232D+308"},
-        {5e-324, "5D-324"},
+        {5e-324, "4.94065645841247D-324"}, // the exact value of the smallest double
         {inf, "Überlauf"},
         {-inf, "-Überlauf"},
         {std::nan(""), "Überlauf"},
@@ -263,6 +269,50 @@ struct CommaPunct : std::numpunct<char> {
 TEST(Separator, FromLocale) {
     EXPECT_EQ(decimal_separator_of(std::locale::classic()), '.');
     EXPECT_EQ(decimal_separator_of(std::locale(std::locale::classic(), new CommaPunct)), ',');
+    EXPECT_EQ(decimal_separator_of_locale("C"), '.');
+    EXPECT_EQ(decimal_separator_of_locale("xx_NOWHERE.none"), '.');
+}
+
+// The environment names a comma locale for numbers and a locale that does not exist
+// for paper sizes: the comma must still be found. The comma locale is compiled into a
+// fresh folder of the test's own (LOCPATH).
+TEST(Separator, CommaFromTheNumericCategoryAlone) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "quintor-loc-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    {
+        std::ofstream src(dir / "comma.src");
+        src << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\n"
+               "END LC_NUMERIC\n";
+    }
+    const std::string cmd = "localedef -c -i '" + (dir / "comma.src").string() +
+                            "' -f ANSI_X3.4-1968 '" + (dir / "xx_COMMA").string() +
+                            "' >/dev/null 2>&1";
+    (void)std::system(cmd.c_str()); // warns about the categories left out
+    if (!fs::exists(dir / "xx_COMMA" / "LC_NUMERIC")) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "localedef cannot build a test locale here";
+    }
+    struct Env {
+        const char* name;
+        std::optional<std::string> old;
+    } env[] = {{"LOCPATH", {}}, {"LC_ALL", {}}, {"LC_NUMERIC", {}}, {"LC_PAPER", {}}};
+    for (Env& e : env) {
+        if (const char* v = std::getenv(e.name)) {
+            e.old = v;
+        }
+    }
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_NUMERIC", "xx_COMMA", 1);
+    ::setenv("LC_PAPER", "xx_NOWHERE.none", 1);
+    const char sep = system_decimal_separator();
+    for (const Env& e : env) {
+        e.old ? ::setenv(e.name, e.old->c_str(), 1) : ::unsetenv(e.name);
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(sep, ',');
 }
 
 TEST(Calculator, ProgramTexts) {
