@@ -288,11 +288,13 @@ TEST_F(ReihenErstellen, BusyStateAndOptionClickDuringTheRun) {
     tick(f, kExample);
     struct Seen {
         bool busy, panel, ok_shown, box_enabled, menu, run_break_focus;
+        std::string shown; // the screen row of the count, as the last poll drew it
     };
     std::vector<Seen> seen;
     f.Reihen.on_change = [&] {
         seen.push_back({f.busy(), f.Rahmen1.visible(), f.Befehl1.visible(),
-                        f.Kontroll1[5]->enabled(), f.mnuMenue.enabled, f.RunBreak.has_focus()});
+                        f.Kontroll1[5]->enabled(), f.mnuMenue.enabled, f.RunBreak.has_focus(),
+                        d.row(f.inside_row() + 8)});
     };
     d.answer(ui::MsgResult::Yes);
     d.queue_key('O', ui::kAlt);
@@ -301,6 +303,12 @@ TEST_F(ReihenErstellen, BusyStateAndOptionClickDuringTheRun) {
     ASSERT_EQ(seen.size(), 9u);
     EXPECT_TRUE(seen[0].busy && seen[0].panel && !seen[0].ok_shown && !seen[0].box_enabled &&
                 !seen[0].menu && seen[0].run_break_focus);
+    // The screen keeps up with the run: when row n is stored, row n - 1 is shown.
+    for (size_t n = 2; n <= 9; ++n) {
+        EXPECT_NE(seen[n - 1].shown.find("│      " + std::to_string(n - 1) + "    │"),
+                  std::string::npos)
+            << n << ": " << seen[n - 1].shown;
+    }
     EXPECT_TRUE(f.Option2.value());
     ASSERT_EQ(d.dialogs.size(), 1u);
     EXPECT_EQ(d.dialogs[0].text, "Speicherung der Toto-Tipreihen\r\nin der Datei: 3070004.ORB  ?");
