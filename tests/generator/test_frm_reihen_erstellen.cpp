@@ -1,6 +1,7 @@
 // The tip selection form in the whole program on the headless driver: ticking boxes,
 // the counts and the name, the check before a run, the run with its busy panel, the
 // save question, cancelling, and the refusals for too large systems and file errors.
+#include "example_file.h"
 #include "generator/frm_reihen_erstellen.h"
 #include "generator/tip_row_file.h"
 #include "scratch_dir.h"
@@ -22,43 +23,7 @@ using shell::FormId;
 
 namespace {
 
-// Matches 1-4 three-ways, the rest bankers on "1": nine rows at 10 hits.
-const char* const kExample = "102 102 102 102 1 1 1 1 1 1 1";
-
-std::string ff(std::string_view shown) {
-    std::string s(shown);
-    for (size_t p; (p = s.find("\xC3\xBF")) != std::string::npos;) {
-        s.replace(p, 2, 1, '\xFF');
-    }
-    return s;
-}
-
-std::string lines(std::initializer_list<const char*> ls) {
-    std::string f;
-    for (const char* l : ls) {
-        f += ff(l) + "\r\n";
-    }
-    return f;
-}
-
-const std::string kExampleHead = lines({
-    "ÿÿÿÿToto-KZ. 1:    1  1  1  1  1  1  1  1  1  1  1",
-    "ÿÿÿÿToto-KZ. 0:    0  0  0  0  -  -  -  -  -  -  -",
-    "ÿÿÿÿToto-KZ. 2:    2  2  2  2  -  -  -  -  -  -  -",
-    "==================================================",
-});
-const std::string kExampleRow1 = lines({"ÿÿ 1. Tipreihe:    1  1  1  1  1  1  1  1  1  1  1"});
-const std::string kExampleFile = kExampleHead + kExampleRow1 +
-                                 lines({
-                                     "ÿÿ 2. Tipreihe:    1  0  0  0  1  1  1  1  1  1  1",
-                                     "ÿÿ 3. Tipreihe:    1  2  2  2  1  1  1  1  1  1  1",
-                                     "ÿÿ 4. Tipreihe:    0  1  0  2  1  1  1  1  1  1  1",
-                                     "ÿÿ 5. Tipreihe:    0  0  2  1  1  1  1  1  1  1  1",
-                                     "ÿÿ 6. Tipreihe:    0  2  1  0  1  1  1  1  1  1  1",
-                                     "ÿÿ 7. Tipreihe:    2  1  2  0  1  1  1  1  1  1  1",
-                                     "ÿÿ 8. Tipreihe:    2  0  1  2  1  1  1  1  1  1  1",
-                                     "ÿÿ 9. Tipreihe:    2  2  0  1  1  1  1  1  1  1  1",
-                                 });
+const char* const kExample = kExampleSystem;
 
 class ReihenErstellen : public ScratchDir {
 protected:

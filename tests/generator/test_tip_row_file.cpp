@@ -1,3 +1,4 @@
+#include "example_file.h"
 #include "generator/system_text.h"
 #include "generator/tip_row_file.h"
 #include "scratch_dir.h"
@@ -23,39 +24,8 @@ TipTable sys(std::string_view text) {
     return t;
 }
 
-// A line written as the file listings show it, "ÿ" standing for the fill byte 0xFF.
-std::string ff(std::string_view shown) {
-    std::string s(shown);
-    for (size_t p; (p = s.find("\xC3\xBF")) != std::string::npos;) {
-        s.replace(p, 2, 1, '\xFF');
-    }
-    return s;
-}
-
-// Matches 1-4 three-ways, the rest bankers on "1", 10 hits: the nine rows of the file.
-const char* const kExampleSystem = "102 102 102 102 1 1 1 1 1 1 1";
-
 std::string example_file() {
-    const char* lines[] = {
-        "ÿÿÿÿToto-KZ. 1:    1  1  1  1  1  1  1  1  1  1  1",
-        "ÿÿÿÿToto-KZ. 0:    0  0  0  0  -  -  -  -  -  -  -",
-        "ÿÿÿÿToto-KZ. 2:    2  2  2  2  -  -  -  -  -  -  -",
-        "==================================================",
-        "ÿÿ 1. Tipreihe:    1  1  1  1  1  1  1  1  1  1  1",
-        "ÿÿ 2. Tipreihe:    1  0  0  0  1  1  1  1  1  1  1",
-        "ÿÿ 3. Tipreihe:    1  2  2  2  1  1  1  1  1  1  1",
-        "ÿÿ 4. Tipreihe:    0  1  0  2  1  1  1  1  1  1  1",
-        "ÿÿ 5. Tipreihe:    0  0  2  1  1  1  1  1  1  1  1",
-        "ÿÿ 6. Tipreihe:    0  2  1  0  1  1  1  1  1  1  1",
-        "ÿÿ 7. Tipreihe:    2  1  2  0  1  1  1  1  1  1  1",
-        "ÿÿ 8. Tipreihe:    2  0  1  2  1  1  1  1  1  1  1",
-        "ÿÿ 9. Tipreihe:    2  2  0  1  1  1  1  1  1  1  1",
-    };
-    std::string f;
-    for (const char* l : lines) {
-        f += ff(l) + "\r\n";
-    }
-    return f;
+    return kExampleFile;
 }
 
 class TipRowFile : public ScratchDir {};
