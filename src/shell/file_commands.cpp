@@ -6,6 +6,8 @@
 #include "ui/message_box.h"
 #include "viewer/showreih.h"
 
+#include <filesystem>
+
 namespace shell {
 
 using text::cp437;
@@ -24,7 +26,9 @@ void show_row_file(Context& ctx) {
     ctx.SelectedRowFile = name;
     if (ctx.is_loaded(FormId::Showreih)) {
         auto* open = dynamic_cast<viewer::Showreih*>(ctx.form(FormId::Showreih));
-        if (open != nullptr && open->shown_file() != name) {
+        std::error_code ec;
+        auto chosen = std::filesystem::absolute(name, ec);
+        if (open != nullptr && (ec || open->shown_path() != chosen.string())) {
             ctx.unload(FormId::Showreih);
         }
     }

@@ -11,6 +11,7 @@
 #include "viewer/summary.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace viewer {
 
@@ -27,6 +28,14 @@ ui::TextBox& display_only(ui::TextBox& c) {
     c.set_enabled(false);
     c.set_tab_stop(false);
     return c;
+}
+
+// `name` with the current folder in front, so that it names the same file whatever
+// folder becomes current later. An empty name stays empty.
+std::string path_in_current_folder(const std::string& name) {
+    std::error_code ec;
+    auto full = std::filesystem::absolute(name, ec);
+    return name.empty() || ec ? name : full.string();
 }
 
 } // namespace
@@ -101,10 +110,11 @@ void Showreih::load() {
          (ctx_.app.screen_cols() - width()) / 2);
     Liste1.clear();
     shown_file_ = ctx_.SelectedRowFile;
-    RowFile file = ReadRowFile(shown_file_);
+    shown_path_ = path_in_current_folder(shown_file_);
+    RowFile file = ReadRowFile(shown_path_);
     if (!file.ok()) {
         // The chosen file is gone or cannot be read: the window does not open.
-        report(file.error->file, file.error->reason);
+        report(shown_file_, file.error->reason);
         ctx_.app.unload(*this);
         return;
     }
@@ -164,9 +174,9 @@ void Showreih::evaluate() {
     }
     }
     Liste1.set_focus();
-    RowFile file = ReadRowFile(shown_file_);
+    RowFile file = ReadRowFile(shown_path_);
     if (!file.ok()) {
-        report(file.error->file, file.error->reason);
+        report(shown_file_, file.error->reason);
         return;
     }
     Evaluation ev = viewer::evaluate(file.lines, winning);
@@ -185,7 +195,7 @@ void Showreih::print() {
     if (ui::message_box(ctx_.app, print_prompt_text(), print_prompt_title(),
                         ui::MsgButtons::OkCancel) == ui::MsgResult::Ok) {
         auto port = make_printer();
-        print_row_file(*port, shown_file_, [this](int n) { return PrinterErrorAction(n); });
+        print_row_file(*port, shown_path_, [this](int n) { return PrinterErrorAction(n); });
     }
     Liste1.set_focus();
 }
@@ -196,9 +206,9 @@ void Showreih::delete_file() {
                         ui::MsgButtons::OkCancel) != ui::MsgResult::Ok) {
         return;
     }
-    if (auto err = fileio::remove_unless_read_only(shown_file_)) {
+    if (auto err = fileio::remove_unless_read_only(shown_path_)) {
         ui::message_box(ctx_.app,
-                        cp437("Die Datei ") + err->file + cp437(" kann nicht gelöscht werden: ") +
+                        cp437("Die Datei ") + shown_file_ + cp437(" kann nicht gelöscht werden: ") +
                             err->reason,
                         cp437("Sicherheits-Abfrage:"), ui::MsgButtons::Ok);
         return;

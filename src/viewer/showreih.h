@@ -54,6 +54,9 @@ public:
 
     // The file the window lists (SelectedRowFile when it was loaded).
     const std::string& shown_file() const { return shown_file_; }
+    // The same file with the folder it was loaded from: the window's own commands keep to
+    // it even when a file dialog has made another folder current since.
+    const std::string& shown_path() const { return shown_path_; }
 
     void RefreshSummary();
 
@@ -67,6 +70,7 @@ private:
 
     shell::Context& ctx_;
     std::string shown_file_;
+    std::string shown_path_;
 };
 
 } // namespace viewer

@@ -144,3 +144,32 @@ TEST_F(FileCommands, AFailedDeleteIsReportedTheFileStaysAndItsNameIsKept) {
     EXPECT_EQ(d.dialogs[3].proposed, "3000011.ORB");
     EXPECT_TRUE(std::filesystem::exists("3000011.ORB"));
 }
+
+// A dialog that confirms a file in another folder makes that folder current. The open
+// viewer must then neither keep showing the old folder's file under the same name nor
+// act on the new folder's file of that name.
+TEST_F(FileCommands, TheViewerStaysWithTheFileOfTheFolderItWasLoadedFrom) {
+    std::filesystem::create_directory("B");
+    put("B/2070004.ORB", row_file(5));
+    d.answer_file("2070004.ORB");
+    show_command();
+    ASSERT_EQ(viewer()->Liste1.count(), 7);
+
+    std::filesystem::current_path("B"); // as the dialog does for a file chosen in B
+    d.answer_file("2070004.ORB");
+    show_command();
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->Liste1.count(), 9) << "B's file of the same name is shown";
+
+    // The viewer on B's file, then the current folder moves back: its own commands stay
+    // with B's file.
+    std::filesystem::current_path("..");
+    auto* v = viewer();
+    v->txttotrei.set_text("11102021011");
+    d.click(v->BefGewErm);
+    EXPECT_EQ(v->Liste1.count(), 9);
+    d.answer(MsgResult::Ok);
+    d.click(v->Befloeschen);
+    EXPECT_FALSE(std::filesystem::exists("B/2070004.ORB"));
+    EXPECT_TRUE(std::filesystem::exists("2070004.ORB")) << "the file of the same name elsewhere";
+}
