@@ -162,6 +162,20 @@ TEST_F(TermBackendTest, QuitSignalsEndWithTheTerminalRestored) {
     }
 }
 
+TEST_F(TermBackendTest, CtrlCAndCtrlBackslashTypedEndAsTheirSignalsDo) {
+    // Raw mode turns them into bytes; a user still expects them to interrupt the program.
+    for (char32_t c : {U'c', U'\\'}) {
+        if (c != U'c') {
+            term = std::make_unique<PtyTerminal>(TERM_PROBE, dir.path());
+            ASSERT_TRUE(started(*term));
+        }
+        term->unichar(c, VTERM_MOD_CTRL);
+        ASSERT_TRUE(term->wait_exit()) << char(c);
+        EXPECT_EQ(term->exit_status(), 0) << char(c);
+        EXPECT_TRUE(term->modes_restored()) << char(c);
+    }
+}
+
 TEST_F(TermBackendTest, QuitKeyEndsWithTheTerminalRestored) {
     term->unichar('q');
     ASSERT_TRUE(term->wait_exit());

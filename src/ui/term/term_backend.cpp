@@ -563,6 +563,11 @@ void TermBackend::decode(int status, unsigned wch) {
         suspend();
         return;
     }
+    if ((c == 3 || c == 28) && extra == 0) {
+        // Ctrl+C and Ctrl+\ come as bytes too; they end the program as SIGINT and SIGQUIT do.
+        push(InputEvent::of(InputEvent::Type::Quit));
+        return;
+    }
     if (auto k = char_key(c, extra)) {
         push(InputEvent::of(*k));
     }
