@@ -1,0 +1,78 @@
+// The settings store of the windowing layer: ranges, flags, refusals and the picture.
+#include "ui/display_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using ui::DisplaySettings;
+using ui::SettingError;
+
+struct StoreCase {
+    int index, value;
+    std::optional<int> reads; // none: refused
+};
+
+TEST(DisplaySettingsStore, RangesFlagsAndRefusals) {
+    const StoreCase cases[] = {
+        {0, 0, 0},   {0, 15, 15}, {0, 16, {}},    {0, -1, {}},      {17, 15, 15}, {1, 16, {}},
+        {14, 9, 9},  {3, 5, -1},  {3, -7, -1},    {3, 0, 0},        {15, 1, -1},  {15, 32767, -1},
+        {15, 0, 0},  {7, 0, 0},   {7, 255, 255},  {7, 256, {}},     {7, -1, {}},  {7, 2, 2},
+        {-1, 0, {}}, {18, 0, {}}, {8, 32767, {}}, {16, -32768, {}},
+    };
+    for (const StoreCase& c : cases) {
+        DisplaySettings s;
+        int changes = 0;
+        s.on_change = [&] { ++changes; };
+        if (c.reads) {
+            s.set(c.index, c.value);
+            EXPECT_EQ(s.get(c.index), *c.reads) << c.index << " := " << c.value;
+            EXPECT_EQ(changes, 1) << c.index << " := " << c.value;
+        } else {
+            EXPECT_THROW(s.set(c.index, c.value), SettingError) << c.index << " := " << c.value;
+            EXPECT_EQ(changes, 0) << c.index << " := " << c.value;
+            // A refused value leaves every setting as it was.
+            for (int k = 0; k < ui::setting::Count; ++k) {
+                EXPECT_EQ(s.get(k), DisplaySettings::kDefaults[size_t(k)]) << c.index;
+            }
+        }
+    }
+    DisplaySettings s;
+    EXPECT_THROW(s.get(18), SettingError);
+    EXPECT_THROW(s.get(-1), SettingError);
+}
+
+TEST(DisplaySettingsStore, BuiltInDefaults) {
+    const int expected[18] = {15, 7, 0, -1, 0, 0, 7, 176, 8, 7, 0, 0, 7, 7, 0, -1, 0, 15};
+    DisplaySettings s;
+    for (int k = 0; k < 18; ++k) {
+        EXPECT_EQ(s.get(k), expected[k]) << k;
+    }
+}
+
+TEST(DisplaySettingsStore, PatternZeroTakesThePictureOfThatMoment) {
+    DisplaySettings s;
+    ui::Screen shown(25, 80);
+    shown.put(3, 4, 'Q', ui::Yellow, ui::Blue);
+    int captures = 0;
+    s.capture = [&] {
+        ++captures;
+        return shown;
+    };
+    s.set(ui::setting::DesktopPattern, 177);
+    EXPECT_EQ(captures, 0);
+    EXPECT_FALSE(s.has_picture());
+    s.set(ui::setting::DesktopPattern, 0);
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(s.has_picture());
+    shown.put(3, 4, 'Z', ui::Red, ui::Black); // later screen changes are not in it
+    EXPECT_EQ(s.desktop_picture().at(3, 4), (ui::Cell{'Q', ui::Yellow, ui::Blue}));
+    // A refused pattern keeps the picture in force.
+    EXPECT_THROW(s.set(ui::setting::DesktopPattern, 300), SettingError);
+    EXPECT_TRUE(s.has_picture());
+    EXPECT_EQ(captures, 1);
+}
+
+} // namespace
