@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -307,7 +311,14 @@ TEST(Separator, CommaFromTheNumericCategoryAlone) {
     ::unsetenv("LC_ALL");
     ::setenv("LC_NUMERIC", "xx_COMMA", 1);
     ::setenv("LC_PAPER", "xx_NOWHERE.none", 1);
+    // glibc's newlocale keeps a copy of LOCPATH it never frees: not a leak of ours.
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();
+#endif
     const char sep = system_decimal_separator();
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
     for (const Env& e : env) {
         e.old ? ::setenv(e.name, e.old->c_str(), 1) : ::unsetenv(e.name);
     }
