@@ -102,10 +102,22 @@ MsgResult message_box(Application& app, std::string_view text, std::string_view 
             result = r;
             app.hide(*raw);
         };
-        b.on_key_down = [raw](int& code, int) {
+        b.on_key_down = [raw, &made](int& code, int shift) {
             if (code == key::Left || code == key::Right) {
                 raw->tab(code == key::Left);
                 code = 0;
+                return;
+            }
+            // In a box of buttons only, the access letter alone answers, as with Alt.
+            if (shift & (kAlt | kCtrl)) {
+                return;
+            }
+            for (Button* other : made) {
+                if (other->access_key() != 0 && other->access_key() == code) {
+                    code = 0;
+                    other->press();
+                    return;
+                }
             }
         };
         made.push_back(&b);

@@ -43,9 +43,20 @@ TEST(Dialogs, WorkedByKeysAsWindows) {
         EXPECT_EQ(message_box(d.app, "Text\r\nzweite Zeile", "T", c.buttons), c.expected)
             << "buttons " << static_cast<int>(c.buttons);
     }
+    // The access letter answers with Alt and, the box holding only buttons, without it.
+    const struct {
+        int code, shift;
+        MsgResult expected;
+    } letters[] = {{'J', kAlt, MsgResult::Yes}, {'N', 0, MsgResult::No}, {'J', 0, MsgResult::Yes}};
+    for (auto l : letters) {
+        Driver d;
+        d.queue_key(l.code, l.shift);
+        EXPECT_EQ(message_box(d.app, "Speichern?", "T", MsgButtons::YesNo), l.expected)
+            << char(l.code) << " shift " << l.shift;
+    }
     Driver d;
-    d.queue_key('J', kAlt);
-    EXPECT_EQ(message_box(d.app, "Speichern?", "T", MsgButtons::YesNo), MsgResult::Yes);
+    d.queue_key('W');
+    EXPECT_EQ(message_box(d.app, "Drucker?", "T", MsgButtons::RetryCancel), MsgResult::Retry);
 }
 
 TEST(Dialogs, InputBoxTypingReplacesTheProposal) {
