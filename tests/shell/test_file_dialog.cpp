@@ -144,3 +144,27 @@ TEST_F(FileDialog, MovingThroughTheFolderListAndBack) {
     EXPECT_EQ(name, "3000011.orb");
     EXPECT_EQ(std::filesystem::current_path(), dir_);
 }
+
+TEST_F(FileDialog, ByMouseAClickNamesAFileADoubleClickEntersAFolderOrConfirms) {
+    // The dialog stands centred on the desktop of an 80 x 25 screen: its lists start on
+    // screen row 9, the files at column 9, the folders at column 37; OK is at row 9,
+    // column 60.
+    auto press = [&](int row, int col, int times) {
+        for (int i = 0; i < times; ++i) {
+            d.backend.queue(InputEvent::of(MouseEvent{MouseAction::Press, row, col, 1, 0}));
+            d.backend.queue(InputEvent::of(MouseEvent{MouseAction::Release, row, col, 1, 0}));
+        }
+    };
+    press(10, 9, 1); // 3000011.orb into the name box ...
+    d.backend.advance(1000);
+    press(9, 60, 1); // ... which OK then takes
+    std::string name;
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "T"));
+    EXPECT_EQ(name, "3000011.orb");
+
+    press(10, 37, 2); // SUB (after "..")
+    press(9, 9, 2);   // 2010000.ORB in SUB
+    EXPECT_TRUE(file_dialog(d.app, name, "*.ORB", "T"));
+    EXPECT_EQ(name, "2010000.ORB");
+    EXPECT_EQ(std::filesystem::current_path(), dir_ / "SUB");
+}
