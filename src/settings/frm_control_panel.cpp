@@ -146,8 +146,10 @@ void frmControlPanel::form_load() {
         }
     });
     if (ok && read.complete()) {
+        // -1 is the list without a selection, which the list takes like any position:
+        // no wallpaper is applied and the settings read stay in force.
         int w = read.values[size_t(kSettingCount)];
-        ok = w >= 0 && w < kWallpaperCount;
+        ok = w >= -1 && w < kWallpaperCount;
         if (ok) {
             cboWallpaper.set_list_index(w);
         }

@@ -337,6 +337,34 @@ TEST_F(ControlPanel, DamagedFileOpensWithTheSettingsInForceAndVorgabe) {
     }
 }
 
+// Position -1 in line 19 is the list without a selection, which the list accepts: the
+// file's settings stay and no wallpaper is applied. -2 is no position at all.
+TEST_F(ControlPanel, LineNineteenMinusOneLeavesTheListWithoutSelection) {
+    for (int line19 : {-1, -2}) {
+        control_panel_state() = {};
+        std::vector<int> stored = kStored;
+        stored[18] = line19;
+        fs::remove("CONTROLP.INI");
+        start();
+        spit("CONTROLP.INI", controlp_file(stored));
+        auto& f = open();
+        EXPECT_TRUE(driver->dialogs.empty());
+        if (line19 == -1) {
+            EXPECT_EQ(f.cboWallpaper.list_index(), -1);
+            EXPECT_EQ(setting(0), 14);
+            EXPECT_EQ(setting(ui::setting::DesktopPattern), 178);
+            EXPECT_EQ(control_panel_state().SavedWallpaper, -1);
+            EXPECT_EQ(control_panel_state().SettingsChanged, 0);
+        } else {
+            EXPECT_EQ(f.cboWallpaper.list_index(), 0);
+            EXPECT_EQ(setting(0), 15);
+            EXPECT_EQ(setting(ui::setting::DesktopPattern), 176);
+        }
+        driver->click(f.cmdCancel);
+        EXPECT_FALSE(panel_loaded());
+    }
+}
+
 TEST_F(ControlPanel, ClosingQuestionJaSaves) {
     start();
     auto& f = open();
