@@ -79,6 +79,33 @@ inline std::set<std::string> folder_entries() {
     return names;
 }
 
+// While alive, the current folder's files are opened as the user "nobody" would open
+// them, so that a write-protected archive stays protected even when the tests run as
+// root (who writes through file modes). Only the effective id changes, and it is taken
+// back afterwards; the folder is opened up for reading so that "nobody" may look in it.
+class AsOtherUser {
+public:
+    AsOtherUser() {
+        if (::geteuid() == 0) {
+            ::chmod(".", 0755);
+            switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        }
+    }
+    ~AsOtherUser() {
+        if (switched_) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    AsOtherUser(const AsOtherUser&) = delete;
+    AsOtherUser& operator=(const AsOtherUser&) = delete;
+    // Whether a write-protected file now refuses writing.
+    bool protects() const { return ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
 // Every test starts in an empty scratch folder (the folder is shared by one program).
 // Each test works in a fresh folder of its own, made for it and removed afterwards,
 // so that a test never touches files it did not make.

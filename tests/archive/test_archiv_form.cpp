@@ -212,6 +212,26 @@ TEST_F(ArchivTest, AFailedCorrectionIsReportedAndTheEditsStay) {
     EXPECT_TRUE(browse_mode(f));
 }
 
+TEST_F(ArchivTest, AWriteProtectedArchiveIsBrowsedButACorrectionIsRefused) {
+    ASSERT_EQ(::chmod(kArchive.c_str(), 0444), 0);
+    archive_test::AsOtherUser user;
+    ASSERT_TRUE(user.protects());
+    auto& f = archiv();
+    ASSERT_EQ(f.Liste1.count(), 2);
+    EXPECT_EQ(f.TxtWWJJ.text(), "04/95");
+    driver->click(f.BefEdit);
+    enter(f.TxtTotRei, "11111111111");
+    driver->answer(ui::MsgResult::Ok);
+    driver->click(f.BefSave);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("TO11WETT.DAT"), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("Zugriff verweigert"), std::string::npos) << messages()[0];
+    EXPECT_EQ(read_bytes(kArchive), browse_archive());
+    EXPECT_TRUE(edit_mode(f));
+    EXPECT_EQ(f.TxtTotRei.text(), "11111111111");
+    EXPECT_EQ(f.Liste1.item(1), "04/95   222 000 111 22   3-3-5    4");
+}
+
 TEST_F(ArchivTest, AnUnreadableArchiveOrRandomBytesDoNotCrash) {
     fs::remove(kArchive);
     fs::create_directory(kArchive);

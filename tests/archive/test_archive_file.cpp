@@ -218,15 +218,15 @@ TEST_F(ArchiveFile, AFolderOrAPipeOfThatNameIsAnErrorNotAHang) {
 }
 
 TEST_F(ArchiveFile, AWriteProtectedArchiveIsReadButNotWritten) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes through file permissions";
-    }
     const std::string bytes = slot("01/95", 1);
     write_bytes(kName, bytes);
     ASSERT_EQ(chmod(kName.c_str(), 0444), 0);
+    AsOtherUser user;
+    ASSERT_TRUE(user.protects());
     EXPECT_TRUE(archive::FindSlot("01", "95").value.found());
     auto e = archive::WriteRecord(1, archive::build_fresh("01", "95", row_only("11111111111"), 1));
     ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->file, kName);
     EXPECT_EQ(e->reason, "Zugriff verweigert");
     EXPECT_EQ(read_bytes(kName), bytes);
 }

@@ -244,6 +244,31 @@ TEST_F(NeuWocheTest, AFailedWriteIsReportedAndTheSaveCanBeTriedAgain) {
     EXPECT_TRUE(form<archive::Archiv>(FormId::Archiv)->visible());
 }
 
+TEST_F(NeuWocheTest, AWriteProtectedArchiveIsReportedAndTheSaveCanBeTriedAgain) {
+    write_bytes(kArchive, small_archive());
+    ASSERT_EQ(::chmod(kArchive.c_str(), 0444), 0);
+    auto& f = typed_week();
+    {
+        archive_test::AsOtherUser user;
+        ASSERT_TRUE(user.protects());
+        driver->answer(ui::MsgResult::Ok);
+        driver->click(f.BefSave);
+    }
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("TO11WETT.DAT"), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("Zugriff verweigert"), std::string::npos) << messages()[0];
+    EXPECT_EQ(read_bytes(kArchive), small_archive());
+    EXPECT_TRUE(f.visible());
+    EXPECT_FALSE(loaded(FormId::Archiv));
+    EXPECT_EQ(f.TxtTotRei.text(), "1 1 1 0 2 0 2 1 0 1 1");
+    EXPECT_EQ(f.TxtQuo9.text(), "1234567,89");
+
+    ASSERT_EQ(::chmod(kArchive.c_str(), 0644), 0);
+    driver->click(f.BefSave);
+    EXPECT_EQ(read_bytes(kArchive).substr(80, 22), "02/26   111 020 210 11");
+    EXPECT_TRUE(form<archive::Archiv>(FormId::Archiv)->visible());
+}
+
 TEST_F(NeuWocheTest, ASlotWhoseRecordNumberIsDamagedIsReportedNotWritten) {
     std::string bad = slot("02/26", 2);
     bad.replace(75, 4, "  x9");
