@@ -167,6 +167,14 @@ TEST(GenerateRows, StopsBeforeRow901) {
     EXPECT_EQ(r.outcome, Outcome::TooLarge);
     EXPECT_EQ(r.rows.size(), 900u);
     EXPECT_EQ(last, 900);
+
+    // Nine three-ways at 10 hits overflow too: the 900 rows kept are the reference's.
+    const TipTable nine = sys("102 102 102 102 1 102 102 102 0 102 102");
+    const GenerateResult got = run(nine, 10);
+    const reference::Result want = reference::generate(nine, 10);
+    EXPECT_EQ(got.outcome, Outcome::TooLarge);
+    EXPECT_EQ(want.outcome, Outcome::TooLarge);
+    EXPECT_EQ(texts(got.rows), texts(want.rows));
 }
 
 // Cancelling at poll k of a run stops right there: the rows are exactly those the full
