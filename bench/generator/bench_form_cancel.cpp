@@ -1,0 +1,119 @@
+// "&Abbrechen" on the largest system (eleven three-ways at 10 hits) through the tip
+// selection form in the whole program, on a real clock: the click arrives D ms after
+// "&O.K."; measured are the time until the form is idle again, the longest time the
+// program went without looking at its input, and the longest time without a new screen.
+#include "generator/frm_reihen_erstellen.h"
+#include "shell/program.h"
+#include "ui/headless.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The test backend on the real clock, clicking at a cell once the delay has passed.
+class TimedBackend : public ui::Headless {
+public:
+    Clock::time_point now() const override { return Clock::now(); }
+    std::optional<ui::InputEvent> wait(int timeout_ms) override {
+        const Clock::time_point t = Clock::now();
+        longest_input_gap = std::max(longest_input_gap, ms_between(last_wait, t));
+        last_wait = t;
+        if (!sent && t >= cancel_at) {
+            sent = true;
+            sent_at = t;
+            queue(ui::InputEvent::of(ui::MouseEvent{ui::MouseAction::Press, at_row, at_col, 1, 0}));
+            queue(
+                ui::InputEvent::of(ui::MouseEvent{ui::MouseAction::Release, at_row, at_col, 1, 0}));
+        }
+        return ui::Headless::wait(timeout_ms);
+    }
+    void present(const ui::Screen& s) override {
+        const Clock::time_point t = Clock::now();
+        longest_screen_gap = std::max(longest_screen_gap, ms_between(last_present, t));
+        last_present = t;
+        ui::Headless::present(s);
+    }
+    void arm(int delay_ms) {
+        last_wait = last_present = Clock::now();
+        cancel_at = last_wait + std::chrono::milliseconds(delay_ms);
+        sent = false;
+        longest_input_gap = longest_screen_gap = 0;
+    }
+
+    Clock::time_point cancel_at, sent_at, last_wait, last_present;
+    bool sent = false;
+    int at_row = 0, at_col = 0;
+    double longest_input_gap = 0, longest_screen_gap = 0;
+};
+
+void BM_Abbrechen_ElevenThreeWays_Rang2(benchmark::State& state) {
+    const auto old = std::filesystem::current_path();
+    std::string dir = (std::filesystem::temp_directory_path() / "quintor_cancel_XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::filesystem::current_path(dir);
+    {
+        TimedBackend backend;
+        ui::Application app(backend); // the program's own poll interval
+        int dialogs = 0;
+        app.dialog_hook = [&](const ui::DialogRequest&) -> std::optional<ui::DialogAnswer> {
+            ++dialogs;
+            return ui::DialogAnswer{int(ui::MsgResult::Ok), {}, false};
+        };
+        shell::Program prog(app);
+        prog.start();
+        app.pump();
+        prog.ctx.show(shell::FormId::ReihenErstellen);
+        auto& f = dynamic_cast<generator::frmReihenErstellen&>(
+            *prog.ctx.form(shell::FormId::ReihenErstellen));
+        for (int e = 1; e <= 33; ++e) {
+            f.Kontroll1[size_t(e)]->set_value(1);
+        }
+        backend.at_row = f.RunBreak.screen_rect().row + 1;
+        backend.at_col = f.RunBreak.screen_rect().col + 2;
+        double latency = 0, input_gap = 0, screen_gap = 0;
+        for (auto _ : state) {
+            backend.arm(static_cast<int>(state.range(0)));
+            f.Befehl1.on_click();
+            const Clock::time_point idle = Clock::now();
+            if (!backend.sent || f.busy()) {
+                state.SkipWithError("the run ended before the click");
+                break;
+            }
+            latency = std::max(latency, ms_between(backend.sent_at, idle));
+            input_gap = std::max(input_gap, backend.longest_input_gap);
+            screen_gap = std::max(screen_gap, backend.longest_screen_gap);
+        }
+        state.counters["cancel_to_idle_ms"] = latency;
+        state.counters["longest_input_gap_ms"] = input_gap;
+        state.counters["longest_screen_gap_ms"] = screen_gap;
+        state.counters["dialogs"] = dialogs; // a cancelled run asks nothing
+    }
+    std::filesystem::current_path(old);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_Abbrechen_ElevenThreeWays_Rang2)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(120)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
