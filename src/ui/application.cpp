@@ -77,6 +77,8 @@ void Application::show(Form& f) {
     if (std::find(z_.begin(), z_.end(), &f) == z_.end()) {
         z_.push_back(&f);
     }
+    // Chosen again from a menu, a minimised window comes up as it was left.
+    f.set_minimized(false);
     activate(f);
     if (!f.focus_ || !f.focus_->can_take_focus()) {
         f.set_focus(f.first_focusable());
@@ -722,7 +724,8 @@ void Application::next_window() {
             windows.push_back(f);
         }
     }
-    if (windows.size() < 2) {
+    // A lone window is only brought back when it lies minimised.
+    if (windows.empty() || (windows.size() == 1 && !windows.front()->minimized())) {
         return;
     }
     Form* bottom = windows.front();

@@ -126,6 +126,31 @@ TEST(Application, WindowsMoveByTheirTitleAndSwitchWithCtrlF6) {
     EXPECT_EQ(a.left(), 7);
 }
 
+TEST(Application, AMinimisedWindowComesBackByKeysAndByTheMenu) {
+    // Without this a keyboard user could never restore a window once minimised.
+    Driver d;
+    MainWindow m(d.app);
+    d.app.set_main(m);
+    d.app.show(m);
+    Child a(d.app, "A");
+    a.minimizable = true;
+    int resized = 0;
+    a.on_resize = [&] { ++resized; };
+    d.app.show(a);
+    d.app.show(a);
+    EXPECT_EQ(resized, 0); // showing a window that is up changes nothing
+    a.set_minimized(true);
+    EXPECT_EQ(d.app.active_form(), d.app.main_form());
+    d.key(key::F6, kCtrl);
+    EXPECT_FALSE(a.minimized());
+    EXPECT_EQ(d.app.active_form(), &a);
+    a.set_minimized(true);
+    d.app.show(a);
+    EXPECT_FALSE(a.minimized());
+    EXPECT_EQ(d.app.active_form(), &a);
+    EXPECT_EQ(resized, 4);
+}
+
 TEST(Application, TimersRunWhileTheirFormIsLoaded) {
     Driver d;
     Form f(d.app, "Uhr", "Uhr", 7, 19);
