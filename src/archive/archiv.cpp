@@ -206,16 +206,8 @@ void Archiv::save() {
         report_archive_error(ctx_.app, damaged_record(number));
         return;
     }
-    WeekFields f;
-    f.row = TxtTotRei.text();
-    f.hit_picture = TxtTrfBld.text();
-    f.winners11 = TxtAnzGew11.text();
-    f.payout11 = TxtQuo11.text();
-    f.winners10 = TxtAnzGew10.text();
-    f.payout10 = TxtQuo10.text();
-    f.winners9 = TxtAnzGew9.text();
-    f.payout9 = TxtQuo9.text();
-    std::string rec = build_correction(base.value, TxtWWJJ.text(), f);
+    std::string rec =
+        build_correction(base.value, TxtWWJJ.text(), typed_fields(*this, TxtTrfBld.text()));
     if (auto err = WriteRecord(number, rec)) {
         report_archive_error(ctx_.app, *err);
         return;

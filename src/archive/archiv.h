@@ -2,6 +2,7 @@
 // details, which can be corrected and written back to the same record.
 #pragma once
 
+#include "archive/archive_record.h"
 #include "fileio/fileio.h"
 #include "shell/context.h"
 #include "ui/button.h"
@@ -10,6 +11,8 @@
 #include "ui/list_box.h"
 #include "ui/text_box.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace archive {
@@ -70,6 +73,21 @@ private:
     std::vector<int> positions_;
     std::vector<bool> number_ok_;
 };
+
+// What the entry form or the browser hands to the record builder: the row and the six
+// winner and payout fields as typed, with the hit picture the form holds for the row.
+template <class EntryForm> WeekFields typed_fields(const EntryForm& form, std::string hit_picture) {
+    WeekFields f;
+    f.row = form.TxtTotRei.text();
+    f.hit_picture = std::move(hit_picture);
+    f.winners11 = form.TxtAnzGew11.text();
+    f.payout11 = form.TxtQuo11.text();
+    f.winners10 = form.TxtAnzGew10.text();
+    f.payout10 = form.TxtQuo10.text();
+    f.winners9 = form.TxtAnzGew9.text();
+    f.payout9 = form.TxtQuo9.text();
+    return f;
+}
 
 // A message box for a failed read or write of the archive, naming the file and the reason.
 void report_archive_error(ui::Application& app, const fileio::Error& error);

@@ -122,17 +122,9 @@ void NeuWoche::save() {
         refuse(TxtWoche);
         return;
     }
-    WeekFields f;
-    f.row = TxtTotRei.text();
-    f.hit_picture = hp.picture;
-    f.winners11 = TxtAnzGew11.text();
-    f.payout11 = TxtQuo11.text();
-    f.winners10 = TxtAnzGew10.text();
-    f.payout10 = TxtQuo10.text();
-    f.winners9 = TxtAnzGew9.text();
-    f.payout9 = TxtQuo9.text();
     int number = slot.value.number;
-    std::string rec = build_fresh(TxtWoche.text(), TxtJahr.text(), f, number);
+    std::string rec =
+        build_fresh(TxtWoche.text(), TxtJahr.text(), typed_fields(*this, hp.picture), number);
     if (auto err = WriteRecord(number, rec)) {
         // Every field keeps what was typed, so the save can be tried again.
         report_archive_error(ctx_.app, *err);
