@@ -793,6 +793,7 @@ void Application::on_key(const KeyEvent& k) {
             (k.code == key::Enter || k.code == key::Escape || k.code == key::Backspace)) {
             ch = k.code;
         }
+        const int given = ch;
         if (ch != 0 && !(k.shift & (kAlt | kCtrl)) && c->on_key_press) {
             c->on_key_press(ch);
             if (ch == 0 || !af->loaded_ || af->focused() != c) {
@@ -800,8 +801,8 @@ void Application::on_key(const KeyEvent& k) {
             }
         }
         KeyEvent kk = k;
-        if (ch != k.ch && ch != k.code) {
-            kk.ch = ch;
+        if (ch != given) {
+            kk.ch = ch; // the handler typed another character in its place ('a' made 'A')
         }
         if (c->key(kk)) {
             return;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace ui;
 
 namespace {
@@ -78,6 +80,10 @@ TEST(Controls, TypingEditsAndChangeRuns) {
     f.name.select_all();
     d.type("7");
     EXPECT_EQ(f.name.text(), "7") << "typing replaces a selected text";
+    // A key press handler may type another character in place of the key's own.
+    f.name.on_key_press = [](int& ch) { ch = std::toupper(ch); };
+    d.type("ab");
+    EXPECT_EQ(f.name.text(), "7AB");
 }
 
 TEST(Controls, ValueChangesFromCodeRunTheClickHandler) {
