@@ -1,6 +1,7 @@
 #include "settings/frm_control_panel.h"
 
 #include "settings/draw_wallpaper.h"
+#include "settings/startup.h"
 #include "text/cp437.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
@@ -137,14 +138,7 @@ void frmControlPanel::form_load() {
     }
 
     ControlpValues read = read_controlp(kControlpLines);
-    bool ok = apply_values(read, kSettingCount, [this](int i, int v) {
-        try {
-            set(i, v);
-            return true;
-        } catch (const ui::SettingError&) {
-            return false;
-        }
-    });
+    bool ok = apply_to_store(ctx_.app.settings(), read);
     if (ok && read.complete()) {
         // -1 is the list without a selection, which the list takes like any position:
         // no wallpaper is applied and the settings read stay in force.

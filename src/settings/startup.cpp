@@ -1,20 +1,22 @@
 #include "settings/startup.h"
 
-#include "settings/controlp_ini.h"
 #include "settings/draw_wallpaper.h"
 
 namespace settings {
 
-bool apply_stored_settings(ui::Application& app) {
-    ControlpValues read = read_controlp(kSettingCount);
-    bool all = apply_values(read, kSettingCount, [&](int index, int value) {
+bool apply_to_store(ui::DisplaySettings& store, const ControlpValues& read) {
+    return apply_values(read, kSettingCount, [&](int index, int value) {
         try {
-            app.settings().set(index, value);
+            store.set(index, value);
             return true;
         } catch (const ui::SettingError&) {
             return false;
         }
     });
+}
+
+bool apply_stored_settings(ui::Application& app) {
+    bool all = apply_to_store(app.settings(), read_controlp(kSettingCount));
     if (all) {
         DrawWallpaper(app, 7);
     }

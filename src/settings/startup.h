@@ -3,10 +3,15 @@
 // screen into the desktop picture; a click on its desktop does the latter again.
 #pragma once
 
+#include "settings/controlp_ini.h"
 #include "shell/mdiorb.h"
 #include "ui/application.h"
 
 namespace settings {
+
+// Gives settings 0..17 of `read` to the store one by one, stopping at the first value
+// that is missing or that the store refuses. True when all 18 were applied.
+bool apply_to_store(ui::DisplaySettings& store, const ControlpValues& read);
 
 // Applies settings 0..17 from CONTROLP.INI one by one, stopping silently at the first
 // value that is missing, unreadable or refused by the settings store. Returns true
