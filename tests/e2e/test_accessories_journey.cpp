@@ -82,6 +82,22 @@ TEST_F(AccessoriesJourney, CalculatorByKeyboardAndMouse) {
     ASSERT_TRUE(readout_is("20")) << term->screen_text();
 }
 
+// The number pad: in the application keypad mode the terminal is put in, its keys come
+// as escape sequences, which must type digits and operators rather than Alt+O.
+TEST_F(AccessoriesJourney, CalculatorByTheNumberPad) {
+    open('t', "Taschenrechner");
+    ASSERT_TRUE(readout_is("0")) << term->screen_text();
+    for (VTermKey k : {VTERM_KEY_KP_7, VTERM_KEY_KP_5, VTERM_KEY_KP_PERIOD, VTERM_KEY_KP_2,
+                       VTERM_KEY_KP_PLUS, VTERM_KEY_KP_1, VTERM_KEY_KP_4, VTERM_KEY_KP_MULT,
+                       VTERM_KEY_KP_8, VTERM_KEY_KP_MINUS, VTERM_KEY_KP_9, VTERM_KEY_KP_6,
+                       VTERM_KEY_KP_DIVIDE, VTERM_KEY_KP_3, VTERM_KEY_KP_0, VTERM_KEY_KP_ENTER}) {
+        term->key(k);
+    }
+    // (75.2 + 14) * 8 - 96 = 617.6, divided by 30
+    ASSERT_TRUE(readout_is("20.5866666666667")) << term->screen_text();
+    EXPECT_EQ(term->screen_text().find("Toto-Elferwette"), std::string::npos);
+}
+
 TEST_F(AccessoriesJourney, ClockShowsTheTimeAndSwitchesTo24Hours) {
     open('u', "Uhr");
     const std::regex twelve(R"((^|[^0-9])(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] (AM|PM))");

@@ -104,6 +104,9 @@ struct KeyMeaning {
     int shift;
 };
 std::unordered_map<int, KeyMeaning> g_keys;
+// The number pad in the application keypad mode that keypad() switches on: its keys
+// come as ESC O and a letter and stand for the characters printed on them.
+std::unordered_map<int, char32_t> g_keypad;
 
 // xterm's modifier parameter: 1 + (shift 1, alt 2, ctrl 4).
 int shift_of_param(int m) {
@@ -152,6 +155,24 @@ void learn_modified_keys() {
         for (auto [n, code] : tildes) {
             learn("\033[" + std::to_string(n) + ";" + std::to_string(m) + "~", code,
                   shift_of_param(m));
+        }
+    }
+    g_keypad.clear();
+    const std::pair<char, char32_t> pad[] = {
+        {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+        {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'j', '*'}, {'k', '+'},
+        {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='}, {'M', '\r'}};
+    for (auto [c, ch] : pad) {
+        const std::string seq = std::string("\033O") + c;
+        int k = key_defined(seq.c_str());
+        if (k == 0) {
+            k = next_code++;
+            if (define_key(seq.c_str(), k) != OK) {
+                continue;
+            }
+        }
+        if (k > 0) {
+            g_keypad[k] = ch;
         }
     }
 }
@@ -532,6 +553,12 @@ void TermBackend::decode(int status, unsigned wch) {
             return;
         }
         if (k == KEY_RESIZE) {
+            return;
+        }
+        if (auto it = g_keypad.find(k); it != g_keypad.end()) {
+            if (auto key = char_key(it->second, 0)) {
+                push(InputEvent::of(*key));
+            }
             return;
         }
         if (auto m = function_key(k); m && m->code != 0) {
