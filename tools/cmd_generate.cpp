@@ -7,6 +7,14 @@
 #include "generator/tip_row_file.h"
 #include "text/cp437.h"
 
+namespace {
+
+std::string rows_text(size_t n) {
+    return std::to_string(n) + (n == 1 ? " Reihe" : " Reihen");
+}
+
+} // namespace
+
 namespace cli {
 
 namespace {
@@ -75,7 +83,7 @@ int generate(const Args& args, std::ostream& out, std::ostream& err) {
             return too_large(err);
         }
         out << bytes;
-        err << name << ": " << r.rows.size() << " Reihen\n";
+        err << name << ": " << rows_text(r.rows.size()) << "\n";
         return 0;
     }
 
@@ -89,7 +97,7 @@ int generate(const Args& args, std::ostream& out, std::ostream& err) {
     if (auto e = generator::store_temp_file(name)) {
         return file_error(err, *e);
     }
-    out << name << ": " << r.rows.size() << " Reihen\n";
+    out << name << ": " << rows_text(r.rows.size()) << "\n";
     return 0;
 }
 

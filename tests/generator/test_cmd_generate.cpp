@@ -45,6 +45,9 @@ TEST_F(CmdGenerate, StoresUnderTheGeneratedName) {
     ASSERT_EQ(run({"3", "102", "102", "102", "102", "1", "1", "1", "1", "1", "1", "1"}), 0);
     EXPECT_EQ(out.str(), "3070004.ORB: 3 Reihen\n");
     EXPECT_EQ(slurp("3070004.ORB"), expected_file(kSystem, 9));
+
+    ASSERT_EQ(run({"2", "1 1 1 1 1 1 1 1 1 1 1"}), 0);
+    EXPECT_EQ(out.str(), "2110000.ORB: 1 Reihe\n");
 }
 
 TEST_F(CmdGenerate, StdoutWritesNoFile) {
