@@ -96,6 +96,25 @@ int main(int argc, char** argv) {
         term.settle(200ms);
         std::printf("bytes for %-26s %zu\n", s.name, term.bytes_received() - before);
     }
+    // Keys that change one control of a form: in the main program, the tip selection form.
+    if (term.contains("ORB-Reihen")) {
+        term.unichar('o', VTERM_MOD_ALT);
+        term.settle(200ms);
+        term.unichar('r');
+        term.wait_for_text("Spiel 11");
+        term.settle(200ms);
+        const KeyStep form_steps[] = {
+            {"Space (tick a box)", [](e2e::PtyTerminal& t) { t.unichar(' '); }},
+            {"Tab (to the next box)", [](e2e::PtyTerminal& t) { t.key(VTERM_KEY_TAB); }},
+            {"Space (tick it)", [](e2e::PtyTerminal& t) { t.unichar(' '); }},
+        };
+        for (const auto& s : form_steps) {
+            size_t before = term.bytes_received();
+            s.send(term);
+            term.settle(200ms);
+            std::printf("bytes for %-26s %zu\n", s.name, term.bytes_received() - before);
+        }
+    }
 
     // 3. CPU while idle, scaled to a minute.
     term.settle(300ms);
