@@ -90,12 +90,15 @@ int main(int argc, char** argv) {
         {"Esc (close the menu)", [](e2e::PtyTerminal& t) { t.key(VTERM_KEY_ESCAPE); }},
         {"x (a letter)", [](e2e::PtyTerminal& t) { t.unichar('x'); }},
     };
-    for (const auto& s : steps) {
-        size_t before = term.bytes_received();
-        s.send(term);
-        term.settle(200ms);
-        std::printf("bytes for %-26s %zu\n", s.name, term.bytes_received() - before);
-    }
+    auto measure = [&term](const auto& list) {
+        for (const KeyStep& s : list) {
+            size_t before = term.bytes_received();
+            s.send(term);
+            term.settle(200ms);
+            std::printf("bytes for %-26s %zu\n", s.name, term.bytes_received() - before);
+        }
+    };
+    measure(steps);
     // Keys that change one control of a form: in the main program, the tip selection form.
     if (term.contains("ORB-Reihen")) {
         term.unichar('o', VTERM_MOD_ALT);
@@ -108,12 +111,7 @@ int main(int argc, char** argv) {
             {"Tab (to the next box)", [](e2e::PtyTerminal& t) { t.key(VTERM_KEY_TAB); }},
             {"Space (tick it)", [](e2e::PtyTerminal& t) { t.unichar(' '); }},
         };
-        for (const auto& s : form_steps) {
-            size_t before = term.bytes_received();
-            s.send(term);
-            term.settle(200ms);
-            std::printf("bytes for %-26s %zu\n", s.name, term.bytes_received() - before);
-        }
+        measure(form_steps);
     }
 
     // 3. CPU while idle, scaled to a minute.
