@@ -544,6 +544,7 @@ void Application::open_menu(Form& owner, int menu, bool drop) {
     menu_owner_ = &owner;
     menu_index_ = std::clamp(menu, 0, static_cast<int>(menus.size()) - 1);
     menu_dropped_ = drop && !menus[size_t(menu_index_)]->is_command();
+    menu_walk_open_ = drop;
     menu_item_ = 0;
     invalidate();
 }
@@ -551,7 +552,7 @@ void Application::open_menu(Form& owner, int menu, bool drop) {
 void Application::close_menu() {
     if (menu_owner_) {
         menu_owner_ = nullptr;
-        menu_dropped_ = false;
+        menu_dropped_ = menu_walk_open_ = false;
         invalidate();
     }
 }
@@ -582,12 +583,12 @@ bool Application::menu_key(const KeyEvent& k) {
     case key::Right:
         menu_index_ = (menu_index_ + (k.code == key::Right ? 1 : n - 1)) % n;
         menu_item_ = 0;
-        menu_dropped_ = menu_dropped_ && !menus[size_t(menu_index_)]->is_command();
+        menu_dropped_ = menu_walk_open_ && !menus[size_t(menu_index_)]->is_command();
         invalidate();
         return true;
     case key::Down:
         if (!menu_dropped_) {
-            menu_dropped_ = !items.empty();
+            menu_dropped_ = menu_walk_open_ = !items.empty();
         } else if (!items.empty()) {
             menu_item_ = (menu_item_ + 1) % static_cast<int>(items.size());
         }
@@ -604,7 +605,7 @@ bool Application::menu_key(const KeyEvent& k) {
         if (m->is_command()) {
             choose(*m);
         } else if (!menu_dropped_) {
-            menu_dropped_ = true;
+            menu_dropped_ = menu_walk_open_ = true;
             invalidate();
         } else if (menu_item_ < static_cast<int>(items.size())) {
             choose(*items[size_t(menu_item_)]);

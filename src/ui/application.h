@@ -148,6 +148,8 @@ private:
     Form* menu_owner_ = nullptr;
     int menu_index_ = 0, menu_item_ = 0;
     bool menu_dropped_ = false;
+    // Walking the bar with the arrows keeps the menus open once one was open.
+    bool menu_walk_open_ = false;
 
     // Mouse state: dragging a window by its title, double clicks, the pressed control.
     Form* drag_form_ = nullptr;

@@ -54,6 +54,19 @@ TEST(Application, MenusOpenByF10AndAltAndChoose) {
     d.alt('d');
     d.ch('n');
     EXPECT_EQ(main.chosen, "Weg;Neu;");
+    // Walking past the command "Ende" keeps the menus open; from F10 they stay closed.
+    d.alt('d');
+    d.key(key::Right);
+    EXPECT_EQ(d.screen_text().find("Neu"), std::string::npos);
+    d.key(key::Right);
+    EXPECT_NE(d.screen_text().find("Neu"), std::string::npos) << d.screen_text();
+    d.key(key::Escape);
+    d.key(key::F10);
+    d.key(key::Right);
+    d.key(key::Right);
+    EXPECT_TRUE(d.app.menu_open());
+    EXPECT_EQ(d.screen_text().find("Neu"), std::string::npos) << d.screen_text();
+    d.key(key::Escape);
     d.click_at(0, 2); // "Datei" on the top row
     EXPECT_TRUE(d.app.menu_open());
     d.click_at(0, 2);
