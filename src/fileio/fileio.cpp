@@ -173,11 +173,31 @@ void sync_folder() {
     }
 }
 
+std::optional<Error> read_only_error(const std::string& name) {
+    // A file without any write permission is write-protected, as under DOS, also for a
+    // user whom the system would let replace it: a rename over it would drop the
+    // protection together with the contents it keeps.
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return Error{name, text::cp437("Datei ist schreibgeschützt")};
+    }
+    return std::nullopt;
+}
+
 std::optional<Error> write_file_atomic(const std::string& name, std::string_view bytes) {
+    if (auto e = read_only_error(name)) {
+        return e;
+    }
     std::string tmp = name + ".~tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return error_of(name, errno);
+    }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
     }
     int err = write_all(fd, bytes);
     if (err == 0 && ::fsync(fd) != 0) {
@@ -198,6 +218,9 @@ std::optional<Error> write_file_atomic(const std::string& name, std::string_view
 }
 
 std::optional<Error> rename_replace(const std::string& from, const std::string& to) {
+    if (auto e = read_only_error(to)) {
+        return e;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return error_of(to, errno);
     }
@@ -213,10 +236,8 @@ std::optional<Error> remove_file(const std::string& name) {
 }
 
 std::optional<Error> remove_unless_read_only(const std::string& name) {
-    struct stat st{};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return Error{name, text::cp437("Datei ist schreibgeschützt")};
+    if (auto e = read_only_error(name)) {
+        return e;
     }
     return remove_file(name);
 }

@@ -29,9 +29,14 @@ std::optional<Error> read_file(const std::string& name, std::string& out,
 // Writes `bytes` as the whole new content of `name`: a temporary file beside it is
 // written, flushed to disk and renamed over the old one, then the folder is flushed.
 // On any failure the old file is left exactly as it was and the temporary file removed.
+// A write-protected file is refused; the new file keeps the old one's permissions.
 std::optional<Error> write_file_atomic(const std::string& name, std::string_view bytes);
 
-// Replaces `to` by `from` in one rename (flushing the folder afterwards).
+// "Datei ist schreibgeschützt" for a regular file without any write permission.
+std::optional<Error> read_only_error(const std::string& name);
+
+// Replaces `to` by `from` in one rename (flushing the folder afterwards); a
+// write-protected `to` is refused.
 std::optional<Error> rename_replace(const std::string& from, const std::string& to);
 
 // Deletes a file; a file that does not exist is no error.

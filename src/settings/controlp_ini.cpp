@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include <sys/stat.h>
 
 namespace settings {
 
@@ -109,16 +108,9 @@ std::string format_controlp(const SettingValues& settings, int wallpaper) {
 }
 
 std::optional<fileio::Error> write_controlp(const SettingValues& settings, int wallpaper) {
-    const std::string name = fileio::find_name(kControlpName);
-    // A file without any write permission is write-protected, as under DOS, also for a
-    // user whom the system would let replace it: renaming the new file over it would
-    // drop the protection together with the settings it keeps.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return fileio::Error{name, text::cp437("Datei ist schreibgeschützt")};
-    }
-    return fileio::write_file_atomic(name, format_controlp(settings, wallpaper));
+    // A write-protected file is refused by the writer, as under DOS.
+    return fileio::write_file_atomic(fileio::find_name(kControlpName),
+                                     format_controlp(settings, wallpaper));
 }
 
 bool apply_values(const ControlpValues& read, int count,

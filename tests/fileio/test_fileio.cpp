@@ -63,6 +63,24 @@ TEST_F(FileioTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(slurp("A.TXT"), "old");
 }
 
+TEST_F(FileioTest, WriteProtectedFilesAreRefusedAndPermissionsKept) {
+    ASSERT_FALSE(fileio::write_file_atomic("A.ORB", "alt").has_value());
+    fs::permissions("A.ORB", fs::perms::owner_read | fs::perms::group_read);
+    auto err = fileio::write_file_atomic("A.ORB", "neu");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->reason, "Datei ist schreibgesch\x81tzt");
+    ASSERT_FALSE(fileio::write_file_atomic("B.ORB", "neu").has_value());
+    EXPECT_TRUE(fileio::rename_replace("B.ORB", "A.ORB").has_value());
+    EXPECT_TRUE(fileio::remove_unless_read_only("A.ORB").has_value());
+    EXPECT_EQ(slurp("A.ORB"), "alt");
+    EXPECT_EQ(fs::status("A.ORB").permissions(), fs::perms::owner_read | fs::perms::group_read);
+
+    fs::permissions("B.ORB", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_FALSE(fileio::write_file_atomic("B.ORB", "neuer").has_value());
+    EXPECT_EQ(fs::status("B.ORB").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurp("B.ORB"), "neuer");
+}
+
 TEST_F(FileioTest, FindsFixedNamesWithoutRegardToCase) {
     EXPECT_EQ(fileio::find_name("controlp.ini"), "CONTROLP.INI");
     ASSERT_FALSE(fileio::write_file_atomic("Controlp.Ini", "x").has_value());
