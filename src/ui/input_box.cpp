@@ -34,7 +34,9 @@ std::string input_box(Application& app, std::string_view prompt, std::string_vie
     }
     const int inner = 56;
     auto lines = wrap_text(prompt, inner - 16);
-    int h = static_cast<int>(lines.size()) + 7;
+    // The prompt stands left of the two buttons, the text field across the box below them.
+    const int field_row = std::max(static_cast<int>(lines.size()) + 2, 7);
+    const int h = field_row + 4;
     auto box = std::make_unique<Form>(app, "InputBox", std::string(title), h, inner + 2);
     box->move(std::max(0, (app.desktop_rows() - h) / 2), (app.screen_cols() - inner - 2) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -49,7 +51,6 @@ std::string input_box(Application& app, std::string_view prompt, std::string_vie
         }
         l.set_caption(shown);
     }
-    int field_row = static_cast<int>(lines.size()) + 2;
     auto& field = box->add<TextBox>("Text1", field_row, 1, 1, inner - 2, std::string(proposed));
     auto& ok = box->add<Button>("cmdOK", 0, inner - 14, 3, 13, "OK");
     auto& cancel = box->add<Button>("cmdCancel", 3, inner - 14, 3, 13, "Abbrechen");

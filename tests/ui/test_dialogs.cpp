@@ -59,6 +59,28 @@ TEST(Dialogs, WorkedByKeysAsWindows) {
     EXPECT_EQ(message_box(d.app, "Drucker?", "T", MsgButtons::RetryCancel), MsgResult::Retry);
 }
 
+TEST(Dialogs, InputBoxFieldLiesBelowItsButtons) {
+    Driver d;
+    d.queue_key(key::Escape);
+    input_box(d.app, "Geben Sie die Zeit  in\n(ss:mm AM/PM) ein.", "Weckzeit", "7:30");
+    // The screen presented while the box was open: the field's row holds the proposal and
+    // no button frame, and both buttons stand above it.
+    const Screen& s = d.backend.last();
+    int field = -1, cancel = -1;
+    for (int r = 0; r < s.rows(); ++r) {
+        if (s.row_bytes(r).find("7:30") != std::string::npos) {
+            field = r;
+        }
+        if (s.row_bytes(r).find("Abbrechen") != std::string::npos) {
+            cancel = r;
+        }
+    }
+    ASSERT_GE(field, 0);
+    ASSERT_GE(cancel, 0);
+    EXPECT_LT(cancel, field);
+    EXPECT_EQ(s.row_bytes(field).find('\xb3'), std::string::npos);
+}
+
 TEST(Dialogs, InputBoxTypingReplacesTheProposal) {
     Driver d;
     for (char c : std::string("abc")) {
