@@ -54,7 +54,7 @@ int pc_colour(const CellColour& c, bool foreground) {
 
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir, int rows, int cols,
                          const std::vector<std::string>& args, const std::string& term_type,
-                         const std::vector<int>& blocked)
+                         const std::vector<int>& blocked, const std::vector<std::string>& env)
     : rows_(rows), cols_(cols) {
     // The child changes its folder before exec: a relative program path must not break.
     const std::string path = std::filesystem::absolute(program).string();
@@ -81,6 +81,16 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& workdir,
         ::unsetenv("LINES");
         ::unsetenv("COLUMNS");
         ::unsetenv("ESCDELAY");
+        for (const auto& e : env) {
+            size_t eq = e.find('=');
+            std::string name = e.substr(0, eq);
+            std::string value = eq == std::string::npos ? "" : e.substr(eq + 1);
+            if (value.empty()) {
+                ::unsetenv(name.c_str());
+            } else {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(path.c_str()));
         for (const auto& a : args) {

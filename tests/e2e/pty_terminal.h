@@ -40,11 +40,12 @@ enum class Mouse { Press, Release, WheelUp, WheelDown, Drag };
 class PtyTerminal {
 public:
     // Starts `program` with `args` in `workdir` at rows x cols, as terminal `term_type`,
-    // with `blocked` signals blocked (to see what the program does without them).
+    // with `blocked` signals blocked (to see what the program does without them), and
+    // `env` entries "NAME=VALUE" set after the defaults ("NAME=" removes a variable).
     PtyTerminal(const std::string& program, const std::string& workdir, int rows = 25,
                 int cols = 80, const std::vector<std::string>& args = {},
                 const std::string& term_type = "xterm-256color",
-                const std::vector<int>& blocked = {});
+                const std::vector<int>& blocked = {}, const std::vector<std::string>& env = {});
     ~PtyTerminal(); // a child still running is killed
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;

@@ -17,8 +17,10 @@ const char* const kTitles[] = {"ORB-Reihen", "Archiv", "Farben", "Dienste", "End
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void start(int rows = 25) {
-        term = std::make_unique<PtyTerminal>(QUINTOR_BIN, dir.path(), rows, 80);
+    void start(int rows = 25, const std::vector<std::string>& env = {}) {
+        term = std::make_unique<PtyTerminal>(QUINTOR_BIN, dir.path(), rows, 80,
+                                             std::vector<std::string>{}, "xterm-256color",
+                                             std::vector<int>{}, env);
         ASSERT_TRUE(term->wait_for([&] {
             return term->row(0).find(kCaption) != std::string::npos &&
                    term->row(0).find("Ende") != std::string::npos &&
@@ -60,6 +62,12 @@ TEST_F(MainWindowTest, StartShowsCaptionAndMenuBarInOrder) {
     }
     EXPECT_NE(top.find(kCaption), std::string::npos);
     EXPECT_FALSE(term->modes_restored()); // raw while it runs
+}
+
+TEST_F(MainWindowTest, ABadLocaleCategoryStillShowsTheGlyphs) {
+    // One unknown category makes setlocale(LC_ALL, "") fail; the screen must not suffer.
+    start(25, {"LC_ALL=", "LANG=C.UTF-8", "LC_PAPER=xx_YY"});
+    EXPECT_NE(term->row(1).find("\u2591\u2591\u2591"), std::string::npos) << term->row(1);
 }
 
 TEST_F(MainWindowTest, AltLetterOpensEachMenuAndEscClosesIt) {

@@ -295,7 +295,11 @@ TermBackend::TermBackend() {
     if (g_live != nullptr) {
         throw std::logic_error("only one terminal backend may live");
     }
-    std::setlocale(LC_ALL, "");
+    // One bad category in the environment makes the whole setting fail; the character
+    // set is what the screen needs, so take at least that, and UTF-8 when even it fails.
+    if (!std::setlocale(LC_ALL, "") && !std::setlocale(LC_CTYPE, "")) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot create the signal pipe");
     }
