@@ -7,6 +7,7 @@
 #include "accessories/frm_calc.h"
 #include "accessories/frm_clock.h"
 #include "shell/program.h"
+#include "support/scratch_folder.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,6 @@ inline accessories::LocalTime local_of(std::time_t s) {
 class AccessoriesForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "quintor-accf-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-
         accessories::program_calculator() = accessories::Calculator{};
         set_time({2024, 3, 7, 14, 5, 9});
         accessories::program_clock().sound = [] {
@@ -58,11 +53,7 @@ protected:
         prog = std::make_unique<shell::Program>(d.app);
         prog->start();
     }
-    void TearDown() override {
-        prog.reset();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { prog.reset(); }
 
     // From now on the clock shows `t`, and moves on with the driver's time.
     void set_time(const accessories::LocalTime& t) {
@@ -96,7 +87,7 @@ protected:
     std::unique_ptr<shell::Program> prog;
 
 private:
-    fs::path old_, dir_;
+    test_support::ScratchFolder folder_;
 };
 
 } // namespace accessories_forms_test

@@ -3,6 +3,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/archive_record.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,33 +111,6 @@ private:
 // Each test works in a fresh folder of its own, made for it and removed afterwards,
 // so that a test never touches files it did not make.
 class ArchiveFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        home_ = cwd;
-        std::string tmpl = "/tmp/quintor_archive_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        for (const auto& n : folder_entries()) {
-            if (n == "." || n == "..") {
-                continue;
-            }
-            struct stat st {};
-            if (lstat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                chmod(n.c_str(), 0755);
-                rmdir(n.c_str());
-            } else {
-                unlink(n.c_str());
-            }
-        }
-        if (chdir(home_.c_str()) == 0) {
-            rmdir(dir_.c_str());
-        }
-    }
-    std::string home_, dir_;
+    test_support::ScratchFolder folder_;
 };
 } // namespace archive_test

@@ -8,6 +8,7 @@
 #include "archive/neu_woche.h"
 #include "archive_fixture.h"
 #include "shell/program.h"
+#include "support/scratch_folder.h"
 #include "text/cp437.h"
 #include "ui/headless.h"
 
@@ -57,11 +58,6 @@ private:
 class ArchiveForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (old_ / "scratch_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
         driver = std::make_unique<ui::Driver>(25, 80);
         prog = std::make_unique<shell::Program>(driver->app);
         prog->start();
@@ -70,9 +66,6 @@ protected:
     void TearDown() override {
         prog.reset();
         driver.reset();
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     template <class F> F* form(shell::FormId id) const {
@@ -119,7 +112,7 @@ protected:
     std::unique_ptr<shell::Program> prog;
 
 private:
-    fs::path old_, dir_;
+    test_support::ScratchFolder folder_;
 };
 
 } // namespace archive_forms_test

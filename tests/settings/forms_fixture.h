@@ -5,6 +5,7 @@
 
 #include "settings/frm_control_panel.h"
 #include "shell/program.h"
+#include "support/scratch_folder.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,8 @@
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
+using test_support::slurp;
+using test_support::spit;
 
 // One value a line, as the dialog writes them.
 inline std::string controlp_file(const std::vector<int>& values) {
@@ -40,20 +33,10 @@ inline std::string controlp_file(const std::vector<int>& values) {
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        std::string tmpl = (old_ / "scratch_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-        settings::control_panel_state() = {};
-    }
+    void SetUp() override { settings::control_panel_state() = {}; }
     void TearDown() override {
         prog.reset();
         driver.reset();
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // Starts the program (its start-up reads CONTROLP.INI) on a screen of `rows` rows.
@@ -80,5 +63,5 @@ protected:
     std::unique_ptr<shell::Program> prog;
 
 private:
-    fs::path old_, dir_;
+    test_support::ScratchFolder folder_;
 };
