@@ -18,6 +18,9 @@ struct StartCase {
     std::optional<std::string> file; // none: no CONTROLP.INI
     int applied;                     // settings 0..applied-1 come from kStored
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Startup : public ProgramFixture, public ::testing::WithParamInterface<StartCase> {};
 
@@ -114,6 +117,9 @@ struct CellCase {
     int row, col; // 1-based, as on the bare screen
     ui::Cell expected;
 };
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.rows << " rows, pattern " << c.pattern << ", cell " << c.row << "," << c.col;
+}
 
 class PainterCells : public ProgramFixture, public ::testing::WithParamInterface<CellCase> {};
 
