@@ -1,6 +1,6 @@
 // quintor-cli archive prepare / export. The supplied data/TO11WETT.DAT is made with
 //   quintor-cli archive prepare 1969 2030
-// in data/ (see data/README.md); the last test checks the committed file against it.
+// in data/ (see the README); the last test checks the committed file against it.
 #include "commands.h"
 
 #include "archive/archive_file.h"
