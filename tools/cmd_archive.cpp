@@ -130,15 +130,6 @@ int prepare(const Args& args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-std::string trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) {
-        return {};
-    }
-    size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string csv_field(const std::string& cp437) {
     std::string v = utf8(cp437);
     if (v.find_first_of(",\"\r\n") == std::string::npos) {
@@ -179,10 +170,11 @@ int export_csv(const Args& args, std::ostream& out, std::ostream& err) {
     const Column fields[] = {{25, 30}, {33, 37}, {38, 47}, {48, 53}, {54, 61}, {62, 68}, {69, 75}};
     for (const auto& w : weeks.value) {
         std::string_view r = w.record;
-        out << csv_field(four_digit_year(trimmed(r.substr(3, 2)))) << ","
-            << csv_field(trimmed(r.substr(0, 2))) << "," << csv_field(archive::stored_row(r));
+        out << csv_field(four_digit_year(text::trim_blanks(r.substr(3, 2)))) << ","
+            << csv_field(text::trim_blanks(r.substr(0, 2))) << ","
+            << csv_field(archive::stored_row(r));
         for (const auto& c : fields) {
-            out << "," << csv_field(trimmed(r.substr(c.from - 1, c.to - c.from + 1)));
+            out << "," << csv_field(text::trim_blanks(r.substr(c.from - 1, c.to - c.from + 1)));
         }
         out << "\n";
     }

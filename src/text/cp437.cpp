@@ -84,6 +84,15 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string trim_blanks(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
 std::string to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

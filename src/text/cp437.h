@@ -26,6 +26,9 @@ inline std::string cp437(std::string_view utf8) {
     return from_utf8(utf8);
 }
 
+// The text without the blanks at its start and end.
+std::string trim_blanks(std::string_view s);
+
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -33,15 +33,6 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-std::string trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) {
-        return {};
-    }
-    size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
 bool is_pattern(std::string_view s) {
     return s.find_first_of("*?") != std::string_view::npos;
 }
@@ -252,7 +243,7 @@ bool file_dialog(Application& app, std::string& file_name, std::string_view patt
         app.hide(*raw);
     };
     auto take_name = [&] {
-        std::string typed = trimmed(name.text());
+        std::string typed = text::trim_blanks(name.text());
         if (typed.empty()) {
             app.beep();
             back_to_name();

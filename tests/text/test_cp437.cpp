@@ -20,3 +20,10 @@ TEST(Cp437, LiteralsAndGlyphsRoundTrip) {
     EXPECT_EQ(text::to_utf8("\xFF"), " ");
     EXPECT_EQ(text::to_utf8("\x01"), "\u263A");
 }
+
+TEST(Text, TrimBlanks) {
+    EXPECT_EQ(text::trim_blanks("  2070004.ORB "), "2070004.ORB");
+    EXPECT_EQ(text::trim_blanks("   "), "");
+    EXPECT_EQ(text::trim_blanks("a b"), "a b");
+    EXPECT_EQ(text::trim_blanks("\xFF x"), "\xFF x"); // only blanks count
+}
