@@ -142,7 +142,6 @@ private:
     };
     std::vector<TimerEntry> timers_;
     Clock::time_point last_poll_{};
-    Clock::time_point last_present_{};
 
     // Menu state: the form whose menu bar is active, the open menu and its highlighted item.
     Form* menu_owner_ = nullptr;

@@ -20,7 +20,6 @@ struct DrawContext {
     Screen& screen;
     const DisplaySettings& settings;
     bool focused = false;
-    bool form_active = false;
 };
 
 class Control {

@@ -200,7 +200,7 @@ void Form::draw(Screen& s, const DisplaySettings& ds, bool active) const {
 
     Rect inside = inside_rect();
     s.set_clip(inside);
-    DrawContext dc{s, ds, false, active};
+    DrawContext dc{s, ds, false};
     for (const auto& c : controls_) {
         if (!c->shown()) {
             continue;
