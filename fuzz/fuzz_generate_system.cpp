@@ -31,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto got = generator::GenerateRows(tips, target, {}, {});
+    // Eight three-ways at 2. Rang already need more rows than a tip-row file holds: the
+    // run must then stop with exactly the 900 rows it may store.
+    if (got.outcome == generator::Outcome::TooLarge) {
+        if (got.rows.size() != static_cast<size_t>(generator::kMaxRows)) {
+            std::abort();
+        }
+        return 0;
+    }
     if (got.outcome != generator::Outcome::Complete) {
         std::abort();
     }
